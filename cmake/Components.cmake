@@ -1,0 +1,54 @@
+# A static library made of every source file in one folder.
+function(cdi_component name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${CDI_WARNINGS})
+endfunction()
+
+# Every direct subfolder of dir that has a CMakeLists.txt.
+function(cdi_add_subfolders dir)
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l ${lists})
+    get_filename_component(d ${l} DIRECTORY)
+    add_subdirectory(${d})
+  endforeach()
+endfunction()
+
+# A GoogleTest executable registered with CTest. The player runtime links
+# with the empty guest unless GUEST names another object library or NO_GUEST
+# says the sources bring their own tables.
+function(cdi_add_gtest name)
+  cmake_parse_arguments(T "NO_GUEST" "GUEST" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(NOT T_NO_GUEST)
+    if(NOT T_GUEST)
+      set(T_GUEST cdi_guest_empty)
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${T_GUEST}>)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} cdi_core GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_options(${name} PRIVATE ${CDI_WARNINGS})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${T_LABELS}"
+    ENVIRONMENT "CDI_TESTDATA=${CDI_TESTDATA};CDI_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# A Google Benchmark executable; run by hand or with ctest -L bench.
+function(cdi_add_benchmark name)
+  cmake_parse_arguments(B "" "GUEST" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  if(NOT B_GUEST)
+    set(B_GUEST cdi_guest_empty)
+  endif()
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:${B_GUEST}>)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} cdi_core benchmark::benchmark Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.2)
+  set_tests_properties(${name} PROPERTIES LABELS bench)
+endfunction()

@@ -1,0 +1,36 @@
+// Cycle accounting and real-time pacing.
+#pragma once
+#include <cstdint>
+
+inline constexpr uint32_t kCpuHz = 15104900;
+
+extern uint32_t g_cycle_accumulator;
+extern uint32_t g_vblank_threshold;
+extern uint32_t g_audio_cycle_counter;
+extern uint64_t g_native_insn_count;
+extern uint64_t g_hle_operation_count;
+extern uint64_t g_total_cycles;
+extern uint64_t g_frame_count;
+
+void glue_check_vblank();
+void runtime_defer_exception_cycles(uint32_t n);
+void runtime_set_realtime_pacing(int on);
+int runtime_pace_cycles(uint32_t cycles);
+uint32_t runtime_pacing_quiet_quanta(uint32_t limit);
+
+// Host clock used by pacing; tests install their own.
+struct RuntimeClock {
+    double (*now_seconds)(void* user);
+    void (*sleep_seconds)(void* user, double seconds);  // may return early
+    void (*yield)(void* user);
+    void* user;
+};
+void runtime_set_clock(const RuntimeClock* clock);  // null restores the host clock
+
+// Charge one translated instruction and hand the cycles to the board clock.
+inline void runtime_charge(uint32_t cycles) {
+    g_native_insn_count += 1;
+    g_cycle_accumulator += cycles;
+    g_audio_cycle_counter += cycles;
+    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
+}
