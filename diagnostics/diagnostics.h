@@ -1,0 +1,4 @@
+// Per-field input recording switch.
+#pragma once
+
+void cdi_diagnostics_begin(int recording, const char* config_path);
