@@ -71,6 +71,29 @@ inline constexpr uint8_t EA_NONE = 0xFF;
 //  STOP: imm = new SR.  MOVE USP: reg = An, dir 1 USP to An.
 //  MOVEP: reg = Dn, imm = displacement, src/dst An field, dir 1 register to memory.
 //  MOVEC: imm = extension word, dir 1 control register to general register.
+// Further details the decoder fixes:
+//  src_ext/dst_ext: the index where that operand's extension words begin
+//    (the index of the following word when its mode has none); 0 when the
+//    operand is EA_NONE or a register named by an opcode register field
+//    (the Dn of <ea>,Dn forms, ADDX..SBCD, CMPM, the Dn of MOVEP).
+//  MOVEP: src (dir 0) or dst (dir 1) is the An field with ext index 1, the
+//    other side Dn (0<<3|n); imm = words[1] sign-extended.
+//  sizes: Bcc BRA BSR byte with an 8-bit displacement, word with a 16-bit one;
+//    DBcc CHK MULx DIVx MOVE to/from SR/CCR word; EXT word (EXT.W)
+//    or long (EXT.L); SWAP EXG MOVEQ MOVE USP LEA PEA MOVEC long; ABCD SBCD
+//    NBCD TAS Scc byte; JSR JMP LINK UNLK TRAP STOP and the one-word control
+//    instructions none.
+//  MOVE #imm and the other #imm sources leave imm 0; only the immediate
+//    forms above fill it (byte immediates and CCR forms: low byte; static
+//    bit number: low byte of the extension word).
+//  Branch and DBcc targets: addr + 2 + displacement (32-bit arithmetic, no
+//    24-bit mask). JSR JMP LEA PEA static targets: abs.W sign-extended and
+//    masked to 24 bits, abs.L as stored (32 bits), (d16,PC) the extension
+//    word's address + d16.
+//  EA fields of register-only kinds (MOVEQ SWAP EXT LINK UNLK EXG DBcc
+//    MOVE USP) stay EA_NONE; the register is in reg (and imm for EXG).
+//  m68k_decode rejects Bcc with displacement byte $FF (68020 long form);
+//    m68k_decode_68000 reads it as the byte -1 (target addr + 1).
 struct M68kInsn {
     uint32_t addr;
     uint32_t kind;
@@ -88,6 +111,23 @@ struct M68kInsn {
     uint8_t dst_ext;
     uint8_t aux;
 };
+
+// Opcode fields to kinds.
+// shift/rotate type (00 AS, 01 LS, 10 ROX, 11 RO) to the left or right kind.
+inline constexpr uint32_t shift_l[4] = {K_ASL, K_LSL, K_ROXL, K_ROL};
+inline constexpr uint32_t shift_r[4] = {K_ASR, K_LSR, K_ROXR, K_ROR};
+// Line 0, bits 11-9, bit 8 clear: the immediate group (0 = not an immediate op).
+inline constexpr uint32_t imm_ops[8] = {K_ORI, K_ANDI, K_SUBI, K_ADDI, 0, K_EORI, K_CMPI, 0};
+// The same index with #imm,CCR (byte) and #imm,SR (word) as destination.
+inline constexpr uint32_t to_ccr[8] = {K_ORI_CCR, K_ANDI_CCR, 0, 0, 0, K_EORI_CCR, 0, 0};
+inline constexpr uint32_t to_sr[8] = {K_ORI_SR, K_ANDI_SR, 0, 0, 0, K_EORI_SR, 0, 0};
+// Bit operation type (bits 7-6) with a static (#imm) or a Dn bit number.
+inline constexpr uint32_t sta_bit[4] = {K_BTST, K_BCHG, K_BCLR, K_BSET};
+inline constexpr uint32_t dyn_bit[4] = {K_BTST, K_BCHG, K_BCLR, K_BSET};
+
+// Appends the extension words of effective address ea (operand size size) to
+// insn->words and returns the index of the first one.
+int consume_ea_ext(const M68kImageView* view, M68kInsn* insn, uint8_t ea, int8_t size);
 
 int m68k_decode(const M68kImageView* view, uint32_t addr, M68kInsn* out);
 int m68k_decode_68000(const M68kImageView* view, uint32_t addr, M68kInsn* out);
