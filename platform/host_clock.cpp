@@ -1,4 +1,7 @@
+// Linux clock layer: CLOCK_MONOTONIC, absolute-deadline sleeps, sched_yield.
 #include "platform/host_clock.h"
+
+#include <cerrno>
 #include <sched.h>
 #include <time.h>
 
@@ -9,13 +12,16 @@ double platform_monotonic_seconds() {
 }
 
 void platform_sleep_seconds(double seconds) {
-    if (seconds <= 0) return;
+    // Also refuses NaN; an hour caps nonsense values before they overflow.
+    if (!(seconds > 0)) return;
+    if (seconds > 3600) seconds = 3600;
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    // An absolute deadline keeps signal interruptions from stretching the sleep.
     long long ns = ts.tv_nsec + (long long)(seconds * 1e9);
     ts.tv_sec += time_t(ns / 1000000000LL);
     ts.tv_nsec = long(ns % 1000000000LL);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
 

@@ -1,29 +1,70 @@
-// placeholder: replaced by the CPU state and exception model
+// Guest register file, status-register writes with the stack swap, STOP,
+// start-up reset of the runtime, and the fatal reports for opcodes and
+// control registers this player does not model.
 #include "player/core/cpu.h"
+
+#include <cstdio>
 #include <cstdlib>
+
+#include "player/core/binder.h"
+#include "player/core/debug.h"
+#include "player/core/jobs.h"
+#include "player/core/timing.h"
+
 M68kCpuState g_cpu;
-uint32_t g_irq_pending, s_irq_onchip_pending, g_fault_addr;
 int g_halted;
 uint16_t g_fault_opcode;
-void runtime_init() { g_cpu = M68kCpuState{}; }
-void m68k_set_sr(uint16_t v) { g_cpu.SR = v; }
-void genesis_stop_until_interrupt(uint16_t v) { g_cpu.SR = v; g_halted = 1; }
+uint32_t g_fault_addr;
+
+void m68k_set_sr(uint16_t value) {
+    uint16_t old = g_cpu.SR;
+    g_cpu.SR = value;
+    if (!((old ^ value) & SR_S)) return;
+    // A7 is always the active stack pointer; the other one is parked.
+    if (value & SR_S) {
+        g_cpu.USP = g_cpu.A[7];
+        g_cpu.A[7] = g_cpu.SSP;
+    } else {
+        g_cpu.SSP = g_cpu.A[7];
+        g_cpu.A[7] = g_cpu.USP;
+    }
+}
+
+void genesis_stop_until_interrupt(uint16_t value) {
+    m68k_set_sr(value);
+    g_halted = 1;
+}
+
+// The board has nothing a guest RESET instruction could reach.
 void genesis_reset_devices() {}
 void glue_yield_for_interrupt_poll() {}
 void glue_yield_for_vblank() {}
 void runtime_request_vblank() {}
-void cdi_irq_raise(int) {}
-void cdi_irq_raise_vector(int, uint8_t) {}
-void cdi_irq_clear(int) {}
-void cdi_irq_raise_onchip(int) {}
-void cdi_irq_raise_onchip_level(int) {}
-int recomp_pending_irq_level() { return 0; }
-void recomp_take_irq() {}
-uint32_t build_exception_frame(uint8_t) { return 0; }
-uint32_t m68k_raise_exception_frame(uint8_t v) { return build_exception_frame(v); }
-void m68k_trap_vector(uint8_t) {}
-int recomp_bus_error(uint32_t) { return 0; }
-void runtime_reset_cpu_interrupt_state() {}
-void m68k_illegal_trap(uint32_t, uint16_t) { abort(); }
-uint32_t m68k_movec_read(uint32_t) { abort(); }
-void m68k_movec_write(uint32_t, uint32_t) { abort(); }
+
+void runtime_init() {
+    g_cpu = M68kCpuState{};
+    cdi_native_reset();
+    cdi_jobs_reset();
+    // The CPU reset's own cost reaches the board at the first check.
+    g_cycle_accumulator = 43;
+}
+
+void m68k_illegal_trap(uint32_t pc, uint16_t opcode) {
+    fprintf(stderr, "[trap] ILLEGAL/A-line/F-line opcode 0x%04X at PC=$%08X\n", unsigned(opcode), unsigned(pc));
+    debug_dump_fault_trail("illegal opcode");
+    abort();
+}
+
+uint32_t m68k_movec_read(uint32_t reg) {
+    fprintf(stderr, "[movec] read of unmodelled control register 0x%03X at PC=$%08X (TODO MC-CDI-006)\n",
+            unsigned(reg), unsigned(g_cpu.PC));
+    debug_dump_fault_trail("movec read");
+    abort();
+}
+
+void m68k_movec_write(uint32_t reg, uint32_t value) {
+    fprintf(stderr, "[movec] write 0x%08X to unmodelled control register 0x%03X at PC=$%08X (TODO MC-CDI-006)\n",
+            unsigned(value), unsigned(reg), unsigned(g_cpu.PC));
+    debug_dump_fault_trail("movec write");
+    abort();
+}
