@@ -10,3 +10,22 @@ int mcd212_tick(uint32_t cycles);
 uint32_t cdi_board_idle_quanta(uint32_t max_quanta, int (*pump)(void), int* quit);
 uint8_t mcd212_read(uint32_t address, uint32_t size);
 void mcd212_write(uint32_t address, uint32_t value, uint32_t size);
+
+// Register slots: slot n belongs to byte address $4FFFE0 + n.
+inline constexpr uint32_t kMcd212RegBase = 0x4FFFE0;
+enum Mcd212Slot : uint32_t {
+    CSR2W = 0x00, DCR2 = 0x02, VSR2 = 0x04, DDR2 = 0x08, DCP2 = 0x0A,
+    CSR1W = 0x10, DCR1 = 0x12, VSR1 = 0x14, DDR1 = 0x18, DCP1 = 0x1A,
+};
+
+// Pixels of the largest field (768 x 560).
+inline constexpr uint32_t kMcd212FieldPixels = 430080;
+
+// Diagnostics; the player itself calls none of these. Every output may be null.
+uint32_t mcd212_render_frame(uint32_t* pixels);  // kMcd212FieldPixels capacity
+void mcd212_framebuffer_info(uint16_t* width, uint16_t* height, uint64_t* sequence);
+uint64_t mcd212_framebuffer_hash(uint16_t* width, uint16_t* height, uint64_t* sequence);
+void mcd212_debug_state(uint16_t slots[32], uint8_t* display_status, uint8_t* interrupt_status,
+                        uint32_t* line_counter, uint16_t* field_line);
+void cdi_board_job_state(uint64_t* batches, uint64_t* quanta, uint64_t* declined,
+                         uint64_t* early_stops);
