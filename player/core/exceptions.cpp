@@ -9,8 +9,9 @@
 #include "player/core/timing.h"
 
 uint32_t build_exception_frame(uint8_t vector) {
-    // Taken before the frame's own writes move it.
-    uint32_t access = g_last_access_addr;
+    // Taken before the frame's own writes move it. An address error names the
+    // odd address its raiser stored, not whatever was accessed before it.
+    uint32_t access = vector == 3 ? g_fault_addr : g_last_access_addr;
     uint16_t old_sr = g_cpu.SR;
     uint32_t pc = g_cpu.PC;
     // Only S is set: the SCC68070 leaves the mask and the trace bit alone here.

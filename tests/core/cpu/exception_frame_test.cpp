@@ -109,15 +109,17 @@ TEST_F(ExceptionFrame, BytesForBusErrorAndInterrupt) {
     }
 }
 
-TEST_F(ExceptionFrame, AddressErrorFrameCarriesTheFaultOpcode) {
+TEST_F(ExceptionFrame, AddressErrorFrameCarriesTheOddAddressAndOpcode) {
     supervisor_mode(0x2700);
+    // Generated code at an odd instruction address records it and the opcode.
     g_fault_opcode = 0x4E75;
-    m68k_write16(0x1234, 0);  // the last access the frame will report
+    g_fault_addr = 0x400123;
+    m68k_write16(0x1234, 0);  // an older access, not the fault
     EXPECT_EQ(build_exception_frame(3), handler_of(3));
     const std::vector<uint8_t> f = ram_bytes(g_cpu.A[7], 34);
     EXPECT_EQ(g_cpu.A[7], kSsp - 34);
     EXPECT_EQ(f[6] << 8 | f[7], 0xF00C);
-    EXPECT_EQ(f[20] << 24 | f[21] << 16 | f[22] << 8 | f[23], 0x1234);
+    EXPECT_EQ(f[20] << 24 | f[21] << 16 | f[22] << 8 | f[23], 0x400123);
     EXPECT_EQ(f[28] << 8 | f[29], 0x4E75);
     EXPECT_EQ(f[30] << 8 | f[31], 0x4E75);
 }

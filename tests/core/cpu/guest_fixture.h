@@ -44,6 +44,7 @@ protected:
         g_recomp_bus_armed = 0;
         g_recomp_irq_armed = 0;
         g_fault_opcode = 0;
+        g_fault_addr = 0;
     }
     void TearDown() override {
         runtime_reset_cpu_interrupt_state();
