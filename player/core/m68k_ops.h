@@ -395,11 +395,12 @@ inline int m68k_op_pea(const M68kInsn& in) {
 
 inline bool m68k_legal_reg(const M68kInsn& in) { return in.reg >= 0 && in.reg < 8; }
 
-// LINK A7 stores the already decremented stack pointer.
+// LINK stores An as it was before the push (for A7 too).
 inline int m68k_op_link(const M68kInsn& in) {
     if (!m68k_legal_reg(in)) return M68K_OP_ILLEGAL;
+    uint32_t v = g_cpu.A[in.reg];
     g_cpu.A[7] -= 4;
-    m68k_write32(g_cpu.A[7], g_cpu.A[in.reg]);
+    m68k_write32(g_cpu.A[7], v);
     g_cpu.A[in.reg] = g_cpu.A[7];
     g_cpu.A[7] += in.imm;
     return M68K_OP_DONE;
@@ -786,36 +787,31 @@ inline int m68k_op_cmpm(const M68kInsn& in) {
 // from the result's top bit and from the final correction.
 
 // dst + src + x in decimal; returns the byte with bit 8 as the decimal carry
-// and bit 9 as the overflow the correction produced.
+// and bit 9 as V. A digit is corrected by 6 when its binary sum carried out or
+// exceeds 9; the carry comes from the binary carry out of the high digit or
+// from the correction wrapping the byte.
 inline uint32_t m68k_bcd_add(uint32_t s, uint32_t d, uint32_t x) {
-    uint32_t bin = s + d + x;
-    uint32_t low = (s & 0x0F) + (d & 0x0F) + x;
-    uint32_t corr = low > 9 ? 0x06 : 0;
-    uint32_t res = bin + corr;
-    uint32_t carry = 0;
-    if (res > 0x99 || bin > 0xFF) {
-        res += 0x60;
-        carry = 1;
-    }
-    uint32_t v = (~bin & res & 0x80) ? 1 : 0;
-    return (res & 0xFF) | carry << 8 | v << 9;
+    uint32_t sum = (s + d + x) & 0xFF;
+    uint32_t carries = ((s & d) | (~sum & (s | d))) & 0x88;
+    uint32_t over9 = ((((sum + 0x66) ^ sum) & 0x110) >> 1);
+    uint32_t fix = carries | over9;
+    uint32_t corr = fix - (fix >> 2);  // 0x08 -> 0x06, 0x80 -> 0x60
+    uint32_t res = (sum + corr) & 0xFF;
+    uint32_t c = ((carries | (sum & ~res)) >> 7) & 1;
+    uint32_t v = ((~sum & res) >> 7) & 1;
+    return res | c << 8 | v << 9;
 }
 
-// dst - src - x in decimal, same encoding.
+// dst - src - x in decimal, same encoding: a digit that borrowed is
+// corrected by 6.
 inline uint32_t m68k_bcd_sub(uint32_t s, uint32_t d, uint32_t x) {
-    uint32_t bin = (d - s - x) & 0x1FF;
-    uint32_t low = (d & 0x0F) - (s & 0x0F) - x;
-    uint32_t res = bin;
-    if (low & 0x10) res -= 0x06;
-    uint32_t carry = 0;
-    if (bin & 0x100) {
-        res -= 0x60;
-        carry = 1;
-    } else if ((res & 0x100) != 0) {
-        carry = 1;
-    }
-    uint32_t v = (bin & ~res & 0x80) ? 1 : 0;
-    return (res & 0xFF) | carry << 8 | v << 9;
+    uint32_t diff = (d - s - x) & 0xFF;
+    uint32_t borrows = ((~d & s) | (~(d ^ s) & diff)) & 0x88;
+    uint32_t corr = borrows - (borrows >> 2);
+    uint32_t res = (diff - corr) & 0xFF;
+    uint32_t c = ((borrows | (~diff & res)) >> 7) & 1;
+    uint32_t v = ((diff & ~res) >> 7) & 1;
+    return res | c << 8 | v << 9;
 }
 
 inline void m68k_flags_bcd(uint32_t out) {
