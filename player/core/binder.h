@@ -25,3 +25,25 @@ void (*cdi_native_find_function(const uint8_t identity[32], uint32_t offset,
 int cdi_native_job_binding(const NativeModuleDescriptor* descriptor, uint32_t address,
                            uint32_t* base, uint64_t* token);
 void cdi_native_state(CdiNativeStats* out);
+
+// Write hook. The memory map calls the inline cdi_native_notify_write
+// (memory.h), which filters with the state below and calls the slow path
+// only for writes that overlap a bank's binding range or may touch a sync
+// word; the slow path takes any address and length.
+struct CdiNativeBankRange {
+    uint32_t lowest_base;  // guest address; 0xFFFFFFFF while the bank has no binding
+    uint32_t highest_end;  // guest address one past the highest binding; 0 while none
+};
+inline constexpr uint32_t kCdiNativeTagBlockShift = 8;  // 256-byte blocks
+inline constexpr uint32_t kCdiNativeTagBlocksPerBank = 0x80000 >> kCdiNativeTagBlockShift;
+// Indexed by (address >> 21) & 1: bank 0 at $000000, bank 1 at $200000.
+extern CdiNativeBankRange g_cdi_native_bank_ranges[2];
+// Tagged sync words per 256-byte block of RAM, bank 0 then bank 1.
+extern uint8_t g_cdi_native_tag_blocks[2 * kCdiNativeTagBlocksPerBank];
+void cdi_native_notify_write_slow(uint32_t address, uint32_t length);
+
+// Inspection for tests and tools: tagged sync words.
+uint32_t cdi_native_tag_count();
+int cdi_native_is_tagged(uint32_t address);
+// Test seam: the next count snapshot allocations fail as if memory ran out.
+void cdi_native_fail_allocations_for_test(int count);

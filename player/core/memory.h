@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "player/core/binder.h"
 
 inline constexpr uint32_t kRamBankSize = 0x80000;
 inline constexpr uint32_t kRam1Base = 0x200000;
@@ -13,8 +14,6 @@ extern uint8_t g_ram0[kRamBankSize];
 extern uint8_t g_ram1[kRamBankSize];
 extern uint8_t g_rom[kRomWindow];
 extern uint32_t g_last_access_addr;
-
-void cdi_native_notify_write(uint32_t address, uint32_t length);
 
 uint8_t cdi_bus_read8_slow(uint32_t addr);
 uint16_t cdi_bus_read16_slow(uint32_t addr);
@@ -32,6 +31,24 @@ inline uint8_t* cdi_ram_ptr(uint32_t addr, uint32_t len) {
     uint32_t o = addr - kRam1Base;
     if (o < kRamBankSize && len <= kRamBankSize - o) return g_ram1 + o;
     return nullptr;
+}
+
+// Binder write hook: a write away from every binding costs the two compares
+// of the bank-range test plus a look at the written half-words for the
+// module sync word $4AFC (its value, and the tag count of its 256-byte block).
+inline bool cdi_native_write_may_tag(uint32_t a) {
+    const uint32_t bank = a >> 21 & 1;
+    const uint8_t* p = (bank ? g_ram1 : g_ram0) + (a & (kRamBankSize - 2));
+    return (p[0] == 0x4A && p[1] == 0xFC) ||
+           g_cdi_native_tag_blocks[bank * kCdiNativeTagBlocksPerBank +
+                                   ((a & (kRamBankSize - 1)) >> kCdiNativeTagBlockShift)] != 0;
+}
+
+inline void cdi_native_notify_write(uint32_t address, uint32_t length) {
+    const CdiNativeBankRange& r = g_cdi_native_bank_ranges[address >> 21 & 1];
+    if ((address < r.highest_end && r.lowest_base < address + length) || length > 2 ||
+        cdi_native_write_may_tag(address) || cdi_native_write_may_tag(address + length - 1))
+        cdi_native_notify_write_slow(address, length);
 }
 
 inline uint8_t m68k_read8(uint32_t addr) {
