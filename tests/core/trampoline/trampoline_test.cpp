@@ -198,4 +198,20 @@ TEST_F(Trampoline, ResetRequestedBeforeTheLoopWaitsForTheNextInterruptLanding) {
     EXPECT_EQ(g_irq_pending, 0u);
 }
 
+TEST_F(Trampoline, ReturnRunByTheInterpreterAtTheTopLevelIsNotPoppedAgain) {
+    // kToUncovered jumps to RAM code whose RTS takes the return address on
+    // top of the stack (kStopper); the one below it must stay there.
+    m68k_write16(0x1000, 0x7007);  // MOVEQ #7,D0
+    m68k_write16(0x1002, 0x4E75);  // RTS
+    m68k_write32(kStack, kStopper);
+    m68k_write32(kStack + 4, kIdler);  // where a second pop would go
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(kToUncovered, false, true), CDI_TRAMPOLINE_STOPPED);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_test_log.entries[1], 1u);
+    EXPECT_EQ(g_test_log.entries[2], 0u);
+    EXPECT_EQ(g_cpu.D[0], 7u);
+    EXPECT_EQ(g_cpu.A[7], kStack + 4);
+}
+
 }  // namespace
