@@ -28,6 +28,7 @@ uint32_t g_m68ki_discover_count;
 
 static constexpr uint64_t kStepLimit = 50000000;
 static constexpr uint32_t kWindow = 64;
+static constexpr uint32_t kRomFetch = 16;
 static constexpr uint32_t kBusErrorCycles = 158;
 
 static uint8_t s_win[kWindow];
@@ -48,18 +49,30 @@ static uint32_t region_end(uint32_t addr) {
 }
 
 // Fills s_win with the bytes at addr and points s_busview at it. RAM is
-// copied directly; elsewhere the bytes go through m68k_read8 as any guest
-// read does. g_last_access_addr ends as the last byte read.
+// copied directly. In the ROM window only the first 16 bytes are read, as
+// words: no 68000 instruction is longer than 10 bytes and reading ROM has no
+// side effect, so the decode is the same as with 64. Anywhere else the 64
+// bytes go through m68k_read8 as any guest read does. g_last_access_addr ends
+// as a byte-by-byte fetch of the whole window would leave it.
 static void fetch_window(uint32_t addr) {
-    uint32_t n = kWindow;
+    uint32_t span = kWindow;
     uint32_t end = region_end(addr);
-    if (end != 0 && end - addr < n) n = end - addr;
+    if (end != 0 && end - addr < span) span = end - addr;
+    uint32_t n = span;
     if (const uint8_t* p = cdi_ram_ptr(addr, n)) {
         memcpy(s_win, p, n);
-        g_last_access_addr = addr + n - 1;
+    } else if (end != 0) {
+        uint32_t words = n < kRomFetch ? n / 2 : kRomFetch / 2;
+        for (uint32_t i = 0; i < words; ++i) {
+            uint16_t w = m68k_read16(addr + 2 * i);
+            s_win[2 * i] = uint8_t(w >> 8);
+            s_win[2 * i + 1] = uint8_t(w);
+        }
+        n = words * 2;
     } else {
         for (uint32_t i = 0; i < n; ++i) s_win[i] = m68k_read8((addr + i) & 0xFFFFFF);
     }
+    g_last_access_addr = (addr + span - 1) & 0xFFFFFF;
     s_busview.bytes = s_win - addr;
     s_busview.end = addr + n;
 }

@@ -294,3 +294,15 @@ TEST_F(Interp, FetchNearTheEndOfARamBankReadsNothingBeyondIt) {
     EXPECT_EQ(g_cpu.D[0], 5u);
     EXPECT_EQ(g_cpu.PC, 0x80000u);
 }
+
+TEST_F(Interp, FetchAtTheTopOfTheRomWindowLeavesTheVideoRegistersAlone) {
+    // $4FFFE0 on are MCD212 registers: reading them has side effects, and
+    // most of them may not be read at all.
+    static uint8_t rom[kRomWindow];
+    rom[0xFFFDE] = 0x4E;
+    rom[0xFFFDF] = 0x71;  // nop
+    cdi_bus_load_rom(rom, sizeof rom);
+    EXPECT_EQ(step_at(0x4FFFDE), INTERP_DONE);
+    EXPECT_EQ(g_cpu.PC, 0x4FFFE0u);
+    cdi_bus_load_rom(nullptr, 0);
+}
