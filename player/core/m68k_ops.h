@@ -11,7 +11,8 @@
 // kind may not use), with no side effect; 5 division by zero: the register
 // and the flags other than N Z V C are unchanged (N Z V C clear), the source
 // operand's postincrement/predecrement has happened as on the chip, and the
-// caller raises vector 5 with PC at the next instruction.
+// caller raises vector 5 with PC at the next instruction and charges the
+// instruction's cycles as exception-entry cycles (runtime_defer_exception_cycles).
 #pragma once
 #include <cstdint>
 
@@ -1023,7 +1024,7 @@ inline uint64_t m68k_shift_value(uint32_t kind, uint32_t d, uint32_t count, int 
             if (count >= bits) {
                 v = d != 0;
             } else {
-                uint32_t top = mask & ~(mask >> (count + 1));
+                uint32_t top = mask & ~uint32_t(uint64_t(mask) >> (count + 1));
                 uint32_t t = d & top;
                 v = t != 0 && t != top;
             }
