@@ -201,11 +201,17 @@ NativeBinding* try_tag(uint32_t p, uint32_t address, bool* stop) {
 }
 
 NativeBinding* resolve(uint32_t address) {
-    for (uint32_t i = 0; i < binding_count; i++) {
-        NativeBinding& b = bindings[i];
-        if (b.valid && address - b.base < b.length) return recheck(b);
+    // Every record lies inside its bank's range, so the interpreter's lookups
+    // outside RAM and away from all bindings skip the record search.
+    const int bank = bank_of(address, 1);
+    if (bank < 0) return nullptr;
+    const CdiNativeBankRange& r = g_cdi_native_bank_ranges[bank];
+    if (address >= r.lowest_base && address < r.highest_end) {
+        for (uint32_t i = 0; i < binding_count; i++) {
+            NativeBinding& b = bindings[i];
+            if (b.valid && address - b.base < b.length) return recheck(b);
+        }
     }
-    if (bank_of(address, 1) < 0) return nullptr;
     for (uint32_t t = 0; t < tag_count; t++) {
         const uint32_t p = tags[t];
         if (p > address) continue;
