@@ -8,6 +8,7 @@
 
 #include "player/core/binder.h"
 #include "player/core/cpu.h"
+#include "player/core/debug.h"
 #include "player/core/dispatch.h"
 #include "player/core/memory.h"
 #include "tests/core/binder/binder_fixture.h"
@@ -463,6 +464,24 @@ TEST_F(Binder, TagsFollowGuestRamExactly) {
     // The reset scan finds what is in RAM.
     cdi_native_reset();
     EXPECT_EQ(cdi_native_tag_count(), count);
+}
+
+TEST_F(Binder, ExecutionReportCarriesTheBinderCounters) {
+    fixture_load(kBase, good);
+    fixture_load(kBase3, good);
+    fixture_load(kBase2, fixture_image(kFixUnknown));
+    ASSERT_EQ(cdi_native_has_address(kBase + kFixMoveq), 1);
+    ASSERT_EQ(cdi_native_has_address(kBase3 + kFixMoveq), 1);
+    ASSERT_EQ(cdi_native_has_address(kBase2 + kFixMoveq), 0);
+    m68k_write8(kBase3 + kFixRts, 0);     // guarded write
+    m68k_write8(kBase + 20, 0);           // header: dropped
+    testing::internal::CaptureStderr();
+    runtime_report_execution();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("[cdi-execution] modules active=1 bindings=2 guarded_writes=2 identity_invalidations=1 "
+                          "identity_rejections=1; audio=emulated-XA-ADPCM\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(Binder, WritesOutsideOneBankAreIgnored) {
