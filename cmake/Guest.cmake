@@ -1,0 +1,87 @@
+# Turning a ROM into a guest: generate its code with tools/recomp, compile
+# it, and optionally link a player binary or test harness with it.
+
+# cdi_add_guest(<name>
+#               SOURCE <file.s> [INCLUDES dir...] [DEPENDS file...]
+#             | ROM <image> [SYMBOLS <nm list>]
+#               [ENTRIES addr...] [PARTS n]
+#               [EXECUTABLE <target> SOURCES file... [LIBS lib...]])
+#
+# SOURCE assembles a 68000 program first (cdi_assemble_rom); ROM takes a given
+# 512 KiB image. The generator starts from the image's reset PC, the text
+# symbols and the ENTRIES (hex, e.g. 0x400100: handlers reached only through
+# tables) and writes <name>_tables.cpp and PARTS sources (default 1; a full
+# ROM compiles faster in parallel as 16) into ${CMAKE_CURRENT_BINARY_DIR}/<name>_gen.
+# They become the OBJECT library <name>_guest, for cdi_add_gtest(... GUEST
+# <name>_guest) or an executable; EXECUTABLE links one from SOURCES.
+# Sets <name>_ROM, <name>_SYM (when there is one) and <name>_GEN_DIR in the
+# caller's scope.
+function(cdi_add_guest name)
+  cmake_parse_arguments(G "" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE" "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS" ${ARGN})
+  if(G_SOURCE AND G_ROM OR NOT G_SOURCE AND NOT G_ROM)
+    message(FATAL_ERROR "cdi_add_guest(${name}): give exactly one of SOURCE or ROM")
+  endif()
+  if(G_SOURCE)
+    cdi_assemble_rom(${name} SOURCE ${G_SOURCE} INCLUDES ${G_INCLUDES} DEPENDS ${G_DEPENDS})
+    set(rom ${${name}_ROM})
+    set(sym ${${name}_SYM})
+  else()
+    get_filename_component(rom ${G_ROM} ABSOLUTE)
+    set(sym "")
+    if(G_SYMBOLS)
+      get_filename_component(sym ${G_SYMBOLS} ABSOLUTE)
+    endif()
+  endif()
+  if(NOT G_PARTS)
+    set(G_PARTS 1)
+  endif()
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_gen)
+  set(outs ${dir}/${name}_tables.cpp)
+  math(EXPR last "${G_PARTS} - 1")
+  foreach(p RANGE ${last})
+    if(p LESS 10)
+      set(p 0${p})
+    endif()
+    list(APPEND outs ${dir}/${name}_part${p}.cpp)
+  endforeach()
+
+  set(args --rom ${rom} --out ${dir} --name ${name} --parts ${G_PARTS})
+  if(sym)
+    list(APPEND args --symbols ${sym})
+  endif()
+  foreach(e ${G_ENTRIES})
+    list(APPEND args --entry ${e})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${outs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND cdi_recomp ${args}
+    DEPENDS cdi_recomp ${rom} ${sym}
+    COMMENT "Generating guest code for ${name}"
+    VERBATIM)
+
+  add_library(${name}_guest OBJECT ${outs})
+  target_include_directories(${name}_guest PRIVATE ${CMAKE_SOURCE_DIR})
+  # Generated code is large and never stepped through line by line.
+  target_compile_options(${name}_guest PRIVATE ${CDI_WARNINGS} -g0)
+
+  if(G_EXECUTABLE)
+    add_executable(${G_EXECUTABLE} ${G_SOURCES} $<TARGET_OBJECTS:${name}_guest>)
+    target_link_libraries(${G_EXECUTABLE} PRIVATE ${G_LIBS} cdi_core Threads::Threads)
+    target_compile_options(${G_EXECUTABLE} PRIVATE ${CDI_WARNINGS})
+  endif()
+
+  set(${name}_ROM ${rom} PARENT_SCOPE)
+  set(${name}_SYM ${sym} PARENT_SCOPE)
+  set(${name}_GEN_DIR ${dir} PARENT_SCOPE)
+endfunction()
+
+# The player's guest: the demo title, or the user's own BIOS (-DCDI_BIOS=...,
+# handler addresses in CDI_BIOS_ENTRIES). Its code is cdi_player_guest.
+set(CDI_BIOS_ENTRIES "" CACHE STRING "Extra code entry addresses of CDI_BIOS (hex, ;-separated)")
+if(CDI_BIOS)
+  cdi_add_guest(cdi_player ROM ${CDI_BIOS} ENTRIES ${CDI_BIOS_ENTRIES} PARTS 16)
+else()
+  cdi_add_guest(cdi_player SOURCE ${CMAKE_SOURCE_DIR}/demo/demo.s)
+endif()

@@ -1,0 +1,311 @@
+// Writes the translated routines and the tables as C++ source text.
+//
+// Each instruction follows one shape: PC := its address, the poll point, its
+// effect (the shared m68k_op_<name> on a constexpr copy of the decoded
+// instruction, so every addressing-mode test folds away), the charge, then
+// its control transfer or the next case of the routine's switch.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "player/core/m68k_ops.h"
+#include "tools/recomp/recomp.h"
+
+// The emitted initializer names every field; a new field must be added here.
+static_assert(sizeof(M68kInsn) == 44 && offsetof(M68kInsn, aux) == 43, "M68kInsn changed: update insn_init");
+
+namespace {
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+std::string hex6(uint32_t a) { return fmt("%06X", a & 0xFFFFFF); }
+
+// Every field is named (GCC warns about designated initializers that skip one).
+std::string insn_init(const M68kInsn& in) {
+    std::string w;
+    for (int i = 0; i < 8; ++i) w += fmt(i ? ", 0x%X" : "0x%X", in.words[i]);
+    return fmt("{.addr = 0x%Xu, .kind = %uu, .size = %d, .words = {%s}, .nwords = %u, .length = %u, "
+               ".src_ea = %u, .dst_ea = %u, .reg = %d, .imm = 0x%Xu, .target = 0x%Xu, .dir = %u, .src_ext = %u, "
+               ".dst_ext = %u, .aux = %u}",
+               in.addr, in.kind, in.size, w.c_str(), in.nwords, in.length, in.src_ea, in.dst_ea, in.reg, in.imm,
+               in.target, in.dir, in.src_ext, in.dst_ext, in.aux);
+}
+
+struct RoutineEmitter {
+    const RecompProgram& prog;
+    const RecompRoutine& r;
+    std::set<uint32_t>* callees;  // entry functions this source calls
+    std::set<uint32_t> labels;    // goto targets
+
+    bool own(uint32_t a) const {
+        auto it = prog.owner.find(a);
+        return it != prog.owner.end() && it->second == r.entry;
+    }
+    std::string split() const { return r.tracks_split ? "split" : "g_split_sp_popped"; }
+
+    // Control to a fixed address.
+    std::string transfer(uint32_t t) {
+        t &= 0xFFFFFF;
+        if (own(t)) {
+            labels.insert(t);
+            return "goto L_" + hex6(t) + ";";
+        }
+        if (recomp_is_translated(prog, t)) {
+            if (r.tracks_split) return fmt("{ recomp_guest_tail(0x%06Xu, &g_split_sp_popped, split); return; }", t);
+            return fmt("{ recomp_tail_call(0x%06Xu); return; }", t);
+        }
+        return fmt("{ recomp_guest_interpret(0x%06Xu, &g_split_sp_popped, %s); return; }", t, split().c_str());
+    }
+
+    // Continuing at the next instruction: the next case, or a transfer.
+    std::string proceed(const RecompInsn& ri, uint32_t next_case, bool* falls_into) {
+        uint32_t n = ri.next();
+        if (n == next_case && own(n)) {
+            *falls_into = true;
+            return "";
+        }
+        return "        " + transfer(n) + "\n";
+    }
+
+    // Body of one instruction (inside its case block).
+    std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into) {
+        const M68kInsn& in = ri.in;
+        *falls_into = false;
+        std::string o = fmt("        g_cpu.PC = 0x%06Xu;\n        debug_trace_block();\n", ri.addr());
+        auto need_insn = [&] { o += "        static constexpr M68kInsn k = " + insn_init(in) + ";\n"; };
+        std::string cyc = fmt("%u", ri.cycles);
+        auto cycles_from_insn = [&] {
+            if (ri.dynamic_cycles) {
+                o += "        const uint32_t c = m68k_cycles(k);\n";
+                cyc = "c";
+            }
+        };
+        auto line = [&](const std::string& s) { o += "        " + s + "\n"; };
+        uint32_t n = ri.next();
+
+        switch (ri.cls) {
+        case RC_OP: {
+            need_insn();
+            cycles_from_insn();
+            if (in.kind == K_DIVU || in.kind == K_DIVS) {
+                line(fmt("if (%s(k) == M68K_OP_ZERO_DIVIDE) {", ri.op));
+                line(fmt("    recomp_guest_zero_divide(0x%06Xu, %s, &g_split_sp_popped);", n, cyc.c_str()));
+                line("    return;");
+                line("}");
+            } else {
+                line(fmt("%s(k);", ri.op));
+            }
+            if (ri.popped_out != ri.popped_in) line(ri.popped_out ? "split += 1;" : "split -= 1;");
+            line("runtime_charge(" + cyc + ");");
+            o += proceed(ri, next_case, falls_into);
+            break;
+        }
+        case RC_BRANCH:
+            if (in.kind == K_BRA) {
+                line(fmt("runtime_charge(%u);", ri.cycles));
+                line(transfer(ri.target));
+                break;
+            }
+            need_insn();
+            cycles_from_insn();
+            line("const bool taken = m68k_branch_taken(k);");
+            line("runtime_charge(" + cyc + ");");
+            line("if (taken) " + transfer(ri.target));
+            o += proceed(ri, next_case, falls_into);
+            break;
+        case RC_JMP:
+            if (ri.has_target) {
+                line(fmt("runtime_charge(%u);", ri.cycles));
+                line(transfer(ri.target));
+                break;
+            }
+            need_insn();
+            cycles_from_insn();
+            line("const uint32_t t = m68k_ea_address(k, k.src_ea, k.src_ext);");
+            line("runtime_charge(" + cyc + ");");
+            line("recomp_guest_interpret(t, &g_split_sp_popped, " + split() + ");");
+            line("return;");
+            break;
+        case RC_CALL: {
+            std::string callee;
+            if (!ri.has_target) {
+                need_insn();
+                cycles_from_insn();
+                line("const uint32_t t = m68k_ea_address(k, k.src_ea, k.src_ext);");
+                callee = "t";
+            } else if (prog.entries.count(ri.target)) {
+                callees->insert(ri.target);
+                callee = "func_" + hex6(ri.target);
+            } else {
+                callee = fmt("0x%06Xu", ri.target);
+            }
+            line(fmt("recomp_push_return(0x%06Xu);", n));
+            line("runtime_charge(" + cyc + ");");
+            line(fmt("if (recomp_call_site(0x%06Xu, %s, &g_split_sp_popped)) return;", n, callee.c_str()));
+            o += proceed(ri, next_case, falls_into);
+            break;
+        }
+        case RC_RTS:
+        case RC_RTR:
+            if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
+            line(fmt("%s(&g_split_sp_popped, %u);", ri.cls == RC_RTS ? "recomp_guest_rts" : "recomp_guest_rtr",
+                     ri.cycles));
+            line("return;");
+            break;
+        case RC_RTE:
+            line(fmt("recomp_guest_rte(%u);", ri.cycles));
+            line("return;");
+            break;
+        case RC_TRAP:
+            line(fmt("recomp_guest_trap(0x%06Xu, %u, %u, &g_split_sp_popped);", n, 32 + (in.imm & 15), ri.cycles));
+            line("return;");
+            break;
+        case RC_TRAPV:
+            line(fmt("runtime_charge(%u);", ri.cycles));
+            // The frame holds the next instruction, as on the 68000, so that
+            // the handler's RTE does not run the TRAPV again.
+            line("if (g_cpu.SR & SR_V) {");
+            line(fmt("    g_cpu.PC = 0x%06Xu;", n));
+            line("    recomp_guest_enter_handler(7, &g_split_sp_popped);");
+            line("    return;");
+            line("}");
+            o += proceed(ri, next_case, falls_into);
+            break;
+        case RC_STOP:
+            line(fmt("g_cpu.PC = 0x%06Xu;", n));
+            line(fmt("genesis_stop_until_interrupt(0x%04X);", in.imm & kM68kSrMask));
+            line(fmt("runtime_charge(%u);", ri.cycles));
+            line("return;");
+            break;
+        case RC_MOVEC: {
+            uint32_t ext = in.words[1];
+            if (in.dir) {
+                line(fmt("m68k_movec_read(0x%03X);", ext & 0xFFF));
+            } else {
+                line(fmt("m68k_movec_write(0x%03X, g_cpu.%c[%u]);", ext & 0xFFF, (ext & 0x8000) ? 'A' : 'D',
+                         (ext >> 12) & 7));
+            }
+            break;
+        }
+        case RC_ILLEGAL:
+            line(fmt("m68k_illegal_trap(0x%06Xu, 0x%04X);", ri.addr(), ri.opcode));
+            break;
+        case RC_ODD:
+            line(fmt("recomp_guest_address_error(0x%06Xu, 0x%04X, &g_split_sp_popped);", ri.addr(), ri.opcode));
+            line("return;");
+            break;
+        }
+        return o;
+    }
+
+    std::string emit() {
+        std::vector<std::string> bodies;
+        std::vector<bool> falls;
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
+            bool f;
+            bodies.push_back(body(prog.insns.at(r.addrs[i]), next_case, &f));
+            falls.push_back(f);
+        }
+        std::string e = hex6(r.entry);
+        std::string o = "void func_resume_" + e + "(uint32_t pc) {\n";
+        if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
+        o += "    switch (pc) {\n    default:\n        return;\n";
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            uint32_t a = r.addrs[i];
+            o += fmt("    case 0x%06Xu:", a);
+            if (labels.count(a)) o += " L_" + hex6(a) + ":";
+            o += " {\n" + bodies[i] + "    }\n";
+            if (falls[i]) o += "        [[fallthrough]];\n";
+        }
+        o += "    }\n}\n\n";
+        o += "void func_" + e + "() { func_resume_" + e + "(0x" + e + "u); }\n\n";
+        return o;
+    }
+};
+
+std::string sha_hex(const uint8_t d[32]) {
+    std::string s;
+    for (int i = 0; i < 32; ++i) s += fmt("%02x", d[i]);
+    return s;
+}
+
+// The manifest of generated disc modules; none are generated yet.
+std::string module_manifest(const RecompProgram&) {
+    return "extern const uint32_t g_cdi_native_module_count = 0;\n"
+           "extern const NativeModuleDescriptor g_cdi_native_modules[1] = {};\n";
+}
+
+}  // namespace
+
+std::string recomp_part_file(const std::string& name, int part) { return name + fmt("_part%02d.cpp", part); }
+std::string recomp_tables_file(const std::string& name) { return name + "_tables.cpp"; }
+
+// Consecutive routines per source, balanced by instruction count.
+void recomp_assign_parts(RecompProgram* prog, int parts) {
+    size_t total = 0;
+    for (auto& r : prog->routines) total += r.addrs.size();
+    size_t done = 0;
+    for (auto& r : prog->routines) {
+        r.part = total ? int(done * size_t(parts) / total) : 0;
+        if (r.part >= parts) r.part = parts - 1;
+        done += r.addrs.size();
+    }
+}
+
+std::string recomp_emit_part(const RecompProgram& prog, int part, const std::string& name) {
+    std::string code;
+    std::set<uint32_t> callees;
+    for (auto& r : prog.routines) {
+        if (r.part != part) continue;
+        RoutineEmitter em{prog, r, &callees, {}};
+        code += em.emit();
+    }
+    std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
+    o += fmt("// %s, part %d.\n", name.c_str(), part);
+    o += "#include \"tools/recomp/recomp_guest.h\"\n\n";
+    // The ROM's sources share one counter of discarded returns, as one source would.
+    o += "extern int cdi_rom_split_sp_popped;\n";
+    o += "[[maybe_unused]] static int& g_split_sp_popped = cdi_rom_split_sp_popped;\n\n";
+    for (uint32_t c : callees) o += "void func_" + hex6(c) + "();\n";
+    if (!callees.empty()) o += "\n";
+    return o + code;
+}
+
+// Tables, build data and the module manifest.
+std::string recomp_emit_tables(const RecompProgram& prog, const std::string& name) {
+    std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
+    o += "// " + name + ": dispatch and resume tables, build data, module manifest.\n";
+    o += "#include <cstdint>\n\n#include \"guest/guest_scheme.h\"\n\n";
+    o += "int cdi_rom_split_sp_popped = 0;\n\n";
+    for (auto& r : prog.routines) {
+        std::string e = hex6(r.entry);
+        o += "void func_" + e + "();\nvoid func_resume_" + e + "(uint32_t pc);\n";
+    }
+    o += "\nstatic const DispatchEntry s_dispatch_table[] = {\n";
+    for (auto& r : prog.routines) o += fmt("    {0x%06Xu, func_%06X},\n", r.entry, r.entry);
+    if (prog.routines.empty()) o += "    {0, nullptr},\n";
+    o += "};\n\nstatic const ResumeEntry s_resume_table[] = {\n";
+    for (auto& [a, ri] : prog.insns) {
+        (void)ri;
+        o += fmt("    {0x%06Xu, func_resume_%06X},\n", a, prog.owner.at(a));
+    }
+    if (prog.insns.empty()) o += "    {0, nullptr},\n";
+    o += "};\n\n";
+    o += fmt("extern const CdiGuestTables cdi_guest_tables = {s_dispatch_table, %zuu, s_resume_table, %zuu};\n\n",
+             prog.routines.size(), prog.insns.size());
+    o += "extern const uint8_t cdi_compiled_bios_sha256[32] = {";
+    for (int i = 0; i < 32; ++i) o += fmt(i ? ", 0x%02X" : "0x%02X", prog.sha256[i]);
+    o += "};\n\n";
+    return o + module_manifest(prog);
+}

@@ -1,0 +1,100 @@
+// Included by every generated guest source: the runtime it calls and the
+// control transfers that take more than a line. Instruction effects come from
+// m68k_ops.h, shared with the interpreter.
+#pragma once
+#include <cstdint>
+
+#include "guest/guest_scheme.h"
+#include "player/core/call_site.h"
+#include "player/core/cpu.h"
+#include "player/core/debug.h"
+#include "player/core/dispatch.h"
+#include "player/core/interp.h"
+#include "player/core/m68k_ops.h"
+#include "player/core/memory.h"
+#include "player/core/timing.h"
+
+// split is the count of returns discarded at this host call level (a
+// routine's local, or the source's counter where the routine keeps none).
+
+// Hands the rest of the routine to whatever runs target (a branch or jump to
+// code without a generated function, a computed jump, an instruction the
+// generator does not translate). With returns discarded on the way, the long
+// at A7 is no longer this call level's return address, which the
+// interpreter's hand-over relies on; the top level continues there instead.
+inline void recomp_guest_interpret(uint32_t target, int* split_counter, int split) {
+    if (split > 0) {
+        *split_counter = 0;
+        recomp_call_site_redirect(target);
+        return;
+    }
+    hybrid_jmp_interpret(target & 0xFFFFFF);
+}
+
+// Tail call from a routine that keeps a local count: the count goes with it.
+inline void recomp_guest_tail(uint32_t target, int* split_counter, int split) {
+    *split_counter = split > 0 ? split : 0;
+    recomp_tail_call(target);
+}
+
+// RTS (the call site pops): a return past a discarded frame ends one more
+// host call level.
+inline void recomp_guest_rts(int* split_counter, uint32_t cycles) {
+    if (*split_counter > 0) {
+        *split_counter -= 1;
+        *g_rte_pending_ptr = 1;
+    }
+    runtime_charge(cycles);
+}
+
+inline void recomp_guest_rtr(int* split_counter, uint32_t cycles) {
+    m68k_write_ccr(m68k_read16(g_cpu.A[7]));
+    g_cpu.A[7] += 2;
+    recomp_guest_rts(split_counter, cycles);
+}
+
+// RTE: the top level continues at the restored PC.
+inline void recomp_guest_rte(uint32_t cycles) {
+    uint32_t sp = g_cpu.A[7];
+    uint16_t sr = m68k_read16(sp);
+    uint32_t pc = m68k_read32(sp + 2);
+    uint16_t format = m68k_read16(sp + 6);
+    g_cpu.A[7] = sp + (format >= 0xF000 ? 34 : 8);
+    m68k_set_sr(uint16_t(sr & kM68kSrMask));
+    g_cpu.PC = pc & 0xFFFFFF;
+    runtime_charge(cycles);
+    *g_rte_pending_ptr = 1;
+    g_rte_resume = 1;
+}
+
+// A handler entered by a nested call starts a call level of its own.
+inline void recomp_guest_enter_handler(uint8_t vector, int* split_counter) {
+    int saved = *split_counter;
+    *split_counter = 0;
+    m68k_trap_vector(vector);
+    *split_counter = saved;
+}
+
+// TRAP #n: PC is the next instruction, where the handler's RTE resumes.
+inline void recomp_guest_trap(uint32_t next, uint8_t vector, uint32_t cycles, int* split_counter) {
+    g_native_insn_count += 1;
+    runtime_defer_exception_cycles(cycles);
+    g_cpu.PC = next;
+    recomp_guest_enter_handler(vector, split_counter);
+}
+
+// DIVU/DIVS by zero, as the interpreter: the instruction's cycles are
+// deferred like an exception entry's and the frame holds the next instruction.
+inline void recomp_guest_zero_divide(uint32_t next, uint32_t cycles, int* split_counter) {
+    g_native_insn_count += 1;
+    runtime_defer_exception_cycles(cycles);
+    g_cpu.PC = next;
+    recomp_guest_enter_handler(5, split_counter);
+}
+
+// Instruction at an odd address: address error.
+inline void recomp_guest_address_error(uint32_t addr, uint16_t opcode, int* split_counter) {
+    g_fault_addr = addr;
+    g_fault_opcode = opcode;
+    recomp_guest_enter_handler(3, split_counter);
+}

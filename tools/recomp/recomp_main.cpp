@@ -1,0 +1,112 @@
+// cdi_recomp: generates the guest code of a 512 KiB ROM image.
+//
+//   cdi_recomp --rom FILE [--symbols FILE] [--entry ADDR]... --out DIR
+//              [--name NAME] [--parts N]
+//
+// Entries are the reset PC (the image's second long), the text symbols of
+// the list (nm output), and the addresses given with --entry (exception
+// handlers and other code reached only through tables). Writes NAME_tables.cpp
+// and NAME_part00.cpp ... into DIR, each only when its text changed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/recomp/recomp.h"
+
+namespace {
+
+int usage() {
+    fprintf(stderr,
+            "usage: cdi_recomp --rom FILE [--symbols FILE] [--entry ADDR]... --out DIR [--name NAME] [--parts N]\n");
+    return 2;
+}
+
+bool write_if_changed(const std::string& path, const std::string& text) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream old;
+            old << in.rdbuf();
+            if (old.str() == text) return true;
+        }
+    }
+    std::string tmp = path + ".tmp";
+    FILE* f = fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+        remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RecompOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        std::string v = argv[++i];
+        if (a == "--rom") opt.rom_path = v;
+        else if (a == "--symbols") opt.symbols_path = v;
+        else if (a == "--out") opt.out_dir = v;
+        else if (a == "--name") opt.name = v;
+        else if (a == "--parts") opt.parts = atoi(v.c_str());
+        else if (a == "--entry") {
+            uint32_t e;
+            if (!recomp_parse_address(v, &e)) {
+                fprintf(stderr, "cdi_recomp: bad entry address %s\n", v.c_str());
+                return 2;
+            }
+            opt.entries.push_back(e);
+        } else {
+            return usage();
+        }
+    }
+    if (opt.rom_path.empty() || opt.out_dir.empty() || opt.parts < 1 || opt.parts > 99) return usage();
+
+    RecompProgram prog;
+    std::string error;
+    if (!recomp_load_rom(opt.rom_path, &prog, &error)) {
+        fprintf(stderr, "cdi_recomp: %s\n", error.c_str());
+        return 1;
+    }
+    prog.roots.insert(prog.reset_pc & 0xFFFFFF);
+    for (uint32_t e : opt.entries) prog.roots.insert(e & 0xFFFFFF);
+    if (!opt.symbols_path.empty()) {
+        std::vector<uint32_t> syms;
+        if (!recomp_load_symbols(opt.symbols_path, &syms, &error)) {
+            fprintf(stderr, "cdi_recomp: %s\n", error.c_str());
+            return 1;
+        }
+        // The reset vectors at the start of the image are data.
+        for (uint32_t s : syms)
+            if (s >= kRecompRomBase + 8 && s < kRecompRomEnd) prog.roots.insert(s);
+    }
+
+    recomp_discover(&prog);
+    recomp_split_routines(&prog);
+    recomp_assign_parts(&prog, opt.parts);
+
+    for (int p = 0; p < opt.parts; ++p) {
+        std::string path = opt.out_dir + "/" + recomp_part_file(opt.name, p);
+        if (!write_if_changed(path, recomp_emit_part(prog, p, opt.name))) {
+            fprintf(stderr, "cdi_recomp: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::string tables = opt.out_dir + "/" + recomp_tables_file(opt.name);
+    if (!write_if_changed(tables, recomp_emit_tables(prog, opt.name))) {
+        fprintf(stderr, "cdi_recomp: cannot write %s\n", tables.c_str());
+        return 1;
+    }
+    printf("cdi_recomp: %s: %zu routines, %zu instructions, %zu addresses left to the interpreter\n",
+           opt.name.c_str(), prog.routines.size(), prog.insns.size(), prog.untranslated.size());
+    return 0;
+}
