@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
-if [ -x build/demo/orvane-pellin ]; then
-  exec build/demo/orvane-pellin build/demo/demo.rom --disc build/demo/demo.cue "$@"
+if [ -x build/orvane-pellin ]; then
+  exec build/orvane-pellin build/cdi_player.rom --disc build/demo/demo.cue --headless --exit-on-stop "$@"
 fi
 echo "The demo player is not built yet; the build above made the runtime libraries and tests."
