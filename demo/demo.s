@@ -8,6 +8,20 @@
     .equ TRAP_COUNT,   0x00001004      | TRAP #0 handler entries
     .equ USER_VISITS,  0x00001008      | times user mode was reached
     .equ MARKER,       0x0000100C      | $C0DE0000 | checks passed
+    .equ TIMER_TICKS,  0x00001010      | timer interrupts taken
+    .equ FIELDS,       0x00001014      | field ends seen on the display status
+
+    .equ TIMER_WAIT,   25              | timer interrupts to sleep through
+    .equ FIELD_WAIT,   5               | field ends to count by polling
+    .equ TIMER_PERIOD, 3142            | T0 ticks (CPU clock / 96) per interrupt: about one PAL field
+    .equ TIMER_LEVEL,  4
+
+    | SCC68070 on-chip registers and the MCD212 display status
+    .equ TSR,          0x80002020
+    .equ RR,           0x80002022
+    .equ T0,           0x80002024
+    .equ PICR1,        0x80002045
+    .equ DISPLAY_STATUS, 0x004FFFF1
 
     .text
     .globl _start
@@ -25,12 +39,12 @@ reset:
     dbra    %d0,1b
     move.l  #trap0_handler,0x80.w      | vector 32
     move.l  #trap1_handler,0x84.w      | vector 33
+    move.l  #timer_handler,(56+TIMER_LEVEL)*4.w  | on-chip level-4 autovector
     | Clear the result block.
     lea     RESULT.w,%a0
-    clr.l   (%a0)+
-    clr.l   (%a0)+
-    clr.l   (%a0)+
-    clr.l   (%a0)+
+    moveq   #5,%d0
+1:  clr.l   (%a0)+
+    dbra    %d0,1b
     | A user stack for the excursion into user mode.
     lea     USER_STACK,%a0
     move.l  %a0,%usp
@@ -51,8 +65,36 @@ reset:
 back_in_supervisor:
     bsr     check_results
     move.l  %d0,MARKER.w
-    stop    #0x2700
-    bra.s   back_in_supervisor
+    bsr     wait_for_time
+    move.w  #0x2700,%sr
+1:  stop    #0x2700
+    bra.s   1b
+
+| Program the timer to interrupt about once per field, wait for TIMER_WAIT
+| interrupts, then count FIELD_WAIT field ends by watching the display
+| status (bit 7 drops at the end of every field). Busy waits, not STOP: the
+| run ends at the first STOP with --exit-on-stop.
+wait_for_time:
+    move.w  #65536-TIMER_PERIOD,RR
+    move.w  #65536-TIMER_PERIOD,T0
+    move.b  #TIMER_LEVEL,PICR1
+    move.w  #0x2000,%sr                | open all interrupt levels
+1:  cmpi.l  #TIMER_WAIT,TIMER_TICKS.w
+    blo.s   1b
+    moveq   #FIELD_WAIT-1,%d2
+2:  btst    #7,DISPLAY_STATUS          | wait for an active line...
+    beq.s   2b
+3:  btst    #7,DISPLAY_STATUS          | ...then for the field end
+    bne.s   3b
+    addq.l  #1,FIELDS.w
+    dbra    %d2,2b
+    move.b  #0,PICR1                   | timer interrupts off again
+    rts
+
+timer_handler:
+    move.b  #0x80,TSR                  | acknowledge the T0 overflow
+    addq.l  #1,TIMER_TICKS.w
+    rte
 
 | d0 := sum of 1..d1 (d1 > 0), by a loop and a nested call.
 sum_to_n:
