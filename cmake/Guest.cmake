@@ -4,7 +4,7 @@
 # cdi_add_guest(<name>
 #               SOURCE <file.s> [INCLUDES dir...] [DEPENDS file...]
 #             | ROM <image> [SYMBOLS <nm list>]
-#               [ENTRIES addr...] [PARTS n]
+#               [ENTRIES addr...] [PARTS n] [EXCLUDE_FROM_ALL]
 #               [EXECUTABLE <target> SOURCES file... [LIBS lib...]])
 #
 # SOURCE assembles a 68000 program first (cdi_assemble_rom); ROM takes a given
@@ -14,10 +14,11 @@
 # ROM compiles faster in parallel as 16) into ${CMAKE_CURRENT_BINARY_DIR}/<name>_gen.
 # They become the OBJECT library <name>_guest, for cdi_add_gtest(... GUEST
 # <name>_guest) or an executable; EXECUTABLE links one from SOURCES.
+# EXCLUDE_FROM_ALL leaves the guest out of the default build.
 # Sets <name>_ROM, <name>_SYM (when there is one) and <name>_GEN_DIR in the
 # caller's scope.
 function(cdi_add_guest name)
-  cmake_parse_arguments(G "" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE" "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(G "EXCLUDE_FROM_ALL" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE" "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS" ${ARGN})
   if(G_SOURCE AND G_ROM OR NOT G_SOURCE AND NOT G_ROM)
     message(FATAL_ERROR "cdi_add_guest(${name}): give exactly one of SOURCE or ROM")
   endif()
@@ -65,6 +66,12 @@ function(cdi_add_guest name)
   target_include_directories(${name}_guest PRIVATE ${CMAKE_SOURCE_DIR})
   # Generated code is large and never stepped through line by line.
   target_compile_options(${name}_guest PRIVATE ${CDI_WARNINGS} -g0)
+  if(G_EXCLUDE_FROM_ALL)
+    set_target_properties(${name}_guest PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    if(G_SOURCE)
+      set_target_properties(${name}_rom PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endif()
 
   if(G_EXECUTABLE)
     add_executable(${G_EXECUTABLE} ${G_SOURCES} $<TARGET_OBJECTS:${name}_guest>)

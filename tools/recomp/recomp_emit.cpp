@@ -45,6 +45,7 @@ struct RoutineEmitter {
     const RecompProgram& prog;
     const RecompRoutine& r;
     std::set<uint32_t>* callees;  // entry functions this source calls
+    std::string* prelude;         // file-scope definitions before the routine
     std::set<uint32_t> labels;    // goto targets
 
     bool own(uint32_t a) const {
@@ -95,15 +96,24 @@ struct RoutineEmitter {
 
         switch (ri.cls) {
         case RC_OP: {
-            need_insn();
-            cycles_from_insn();
+            // The effect is a function of its own, flattened: the shared
+            // helper and everything it calls inline there, so the constexpr
+            // operands fold every addressing-mode test away, while the rest
+            // of the routine stays cheap to compile.
+            std::string a = hex6(ri.addr());
+            *prelude += "static constexpr M68kInsn k_" + a + " = " + insn_init(in) + ";\n";
+            *prelude += "[[gnu::flatten]] static int op_" + a + "() { return " + ri.op + "(k_" + a + "); }\n";
+            if (ri.dynamic_cycles) {
+                line("const uint32_t c = m68k_cycles(k_" + a + ");");
+                cyc = "c";
+            }
             if (in.kind == K_DIVU || in.kind == K_DIVS) {
-                line(fmt("if (%s(k) == M68K_OP_ZERO_DIVIDE) {", ri.op));
+                line("if (op_" + a + "() == M68K_OP_ZERO_DIVIDE) {");
                 line(fmt("    recomp_guest_zero_divide(0x%06Xu, %s, &g_split_sp_popped);", n, cyc.c_str()));
                 line("    return;");
                 line("}");
             } else {
-                line(fmt("%s(k);", ri.op));
+                line("op_" + a + "();");
             }
             if (ri.popped_out != ri.popped_in) line(ri.popped_out ? "split += 1;" : "split -= 1;");
             line("runtime_charge(" + cyc + ");");
@@ -218,7 +228,7 @@ struct RoutineEmitter {
             falls.push_back(f);
         }
         std::string e = hex6(r.entry);
-        std::string o = "void func_resume_" + e + "(uint32_t pc) {\n";
+        std::string o = *prelude + "\nvoid func_resume_" + e + "(uint32_t pc) {\n";
         if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
         o += "    switch (pc) {\n    default:\n        return;\n";
         for (size_t i = 0; i < r.addrs.size(); ++i) {
@@ -268,7 +278,8 @@ std::string recomp_emit_part(const RecompProgram& prog, int part, const std::str
     std::set<uint32_t> callees;
     for (auto& r : prog.routines) {
         if (r.part != part) continue;
-        RoutineEmitter em{prog, r, &callees, {}};
+        std::string prelude;
+        RoutineEmitter em{prog, r, &callees, &prelude, {}};
         code += em.emit();
     }
     std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
