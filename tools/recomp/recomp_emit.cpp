@@ -126,9 +126,13 @@ struct RoutineEmitter {
                 line(transfer(ri.target));
                 break;
             }
-            need_insn();
-            cycles_from_insn();
-            line("const bool taken = m68k_branch_taken(k);");
+            {
+                // Folded like the effects above: the condition becomes a test of SR.
+                std::string a = hex6(ri.addr());
+                *prelude += "static constexpr M68kInsn k_" + a + " = " + insn_init(in) + ";\n";
+                *prelude += "[[gnu::flatten]] static bool br_" + a + "() { return m68k_branch_taken(k_" + a + "); }\n";
+                line("const bool taken = br_" + a + "();");
+            }
             line("runtime_charge(" + cyc + ");");
             line("if (taken) " + transfer(ri.target));
             o += proceed(ri, next_case, falls_into);
