@@ -11,28 +11,6 @@
 
 namespace {
 
-enum : uint32_t {
-    LIR = 0x80001001,
-    USR = 0x80002013,
-    UCR = 0x80002017,
-    UTHR = 0x80002019,
-    URHR = 0x8000201B,
-    TSR = 0x80002020,
-    TCR = 0x80002021,
-    RR = 0x80002022,
-    T0 = 0x80002024,
-    T1 = 0x80002026,
-    T2 = 0x80002028,
-    PICR1 = 0x80002045,
-    DMA1_CSR = 0x80004000,
-    DMA1_CER = 0x80004001,
-    DMA1_CCR = 0x80004007,
-    DMA1_MTC = 0x8000400A,
-    DMA1_MAR = 0x8000400C,
-    DMA2_CSR = 0x80004040,
-    IGNORED = 0x80008000,
-};
-
 constexpr uint32_t kCyclesPerTick = 96;
 
 struct Device {
@@ -55,17 +33,17 @@ static inline bool in_image(uint32_t address) { return address - kPeriphBase < k
 
 void periph_reset() {
     memset(&device, 0, sizeof device);
-    reg(USR) = 0x04;
+    reg(PERIPH_USR) = 0x04;
     dma_running = false;
 }
 
-uint8_t periph_lir() { return reg(LIR); }
+uint8_t periph_lir() { return reg(PERIPH_LIR); }
 
 static uint8_t read_byte(uint32_t address) {
     if (!in_image(address)) return 0;
-    if (address == URHR) {
-        reg(USR) &= uint8_t(~0x01);
-        reg(URHR) = 0;
+    if (address == PERIPH_URHR) {
+        reg(PERIPH_USR) &= uint8_t(~0x01);
+        reg(PERIPH_URHR) = 0;
         return 0;
     }
     return reg(address);
@@ -74,35 +52,35 @@ static uint8_t read_byte(uint32_t address) {
 static void write_byte(uint32_t address, uint8_t value) {
     if (!in_image(address)) return;
     switch (address) {
-    case LIR:
-        reg(LIR) = value & 0x77;
+    case PERIPH_LIR:
+        reg(PERIPH_LIR) = value & 0x77;
         break;
-    case UCR:
-        reg(UCR) = value;
+    case PERIPH_UCR:
+        reg(PERIPH_UCR) = value;
         switch ((value >> 4) & 7) {
         case 3:
-            reg(USR) |= 0x0C;
-            reg(UTHR) = 0;
+            reg(PERIPH_USR) |= 0x0C;
+            reg(PERIPH_UTHR) = 0;
             break;
         case 4:
-            reg(USR) &= 0x0F;
+            reg(PERIPH_USR) &= 0x0F;
             break;
         case 2:
-            reg(USR) &= uint8_t(~0x01);
-            reg(URHR) = 0;
+            reg(PERIPH_USR) &= uint8_t(~0x01);
+            reg(PERIPH_URHR) = 0;
             break;
         }
         break;
-    case UTHR:
-        reg(UTHR) = value;
-        reg(USR) |= 0x08;
+    case PERIPH_UTHR:
+        reg(PERIPH_UTHR) = value;
+        reg(PERIPH_USR) |= 0x08;
         break;
-    case TSR:
-    case DMA1_CSR:
-    case DMA2_CSR:
+    case PERIPH_TSR:
+    case PERIPH_DMA1_CSR:
+    case PERIPH_DMA2_CSR:
         reg(address) &= uint8_t(~value);  // write one to clear
         break;
-    case IGNORED:
+    case PERIPH_IGNORED:
         break;
     default:
         reg(address) = value;
@@ -123,50 +101,50 @@ void periph_write(uint32_t address, uint32_t value, int size) {
     }
 }
 
-static inline uint32_t t1_mode() { return (reg(TCR) >> 4) & 3; }
-static inline uint32_t t2_mode() { return reg(TCR) & 3; }
+static inline uint32_t t1_mode() { return (reg(PERIPH_TCR) >> 4) & 3; }
+static inline uint32_t t2_mode() { return reg(PERIPH_TCR) & 3; }
 
 static void raise_timer_interrupt() {
-    if (int level = reg(PICR1) & 7) cdi_irq_raise_onchip_level(level);
+    if (int level = reg(PERIPH_PICR1) & 7) cdi_irq_raise_onchip_level(level);
 }
 
 static void timer_tick() {
-    uint16_t t0 = get16(T0);
+    uint16_t t0 = get16(PERIPH_T0);
     if (t0 == 0xFFFF) {
-        reg(TSR) |= 0x80;
-        t0 = get16(RR);
+        reg(PERIPH_TSR) |= 0x80;
+        t0 = get16(PERIPH_RR);
         raise_timer_interrupt();
     } else {
         t0 += 1;
     }
-    set16(T0, t0);
+    set16(PERIPH_T0, t0);
 
     if (uint32_t mode = t1_mode()) {
-        uint16_t t1 = get16(T1);
+        uint16_t t1 = get16(PERIPH_T1);
         if (t1 == 0xFFFF) {
-            reg(TSR) |= 0x10;
+            reg(PERIPH_TSR) |= 0x10;
             raise_timer_interrupt();
             t1 = 0;
         } else {
-            if (mode == 3) reg(TSR) &= uint8_t(~0x11);
+            if (mode == 3) reg(PERIPH_TSR) &= uint8_t(~0x11);
             t1 += 1;
         }
-        set16(T1, t1);
-        if (t1 == t0) reg(TSR) |= 0x40;
+        set16(PERIPH_T1, t1);
+        if (t1 == t0) reg(PERIPH_TSR) |= 0x40;
     }
 
     if (uint32_t mode = t2_mode()) {
-        uint16_t t2 = get16(T2);
+        uint16_t t2 = get16(PERIPH_T2);
         if (t2 == 0xFFFF) {
-            reg(TSR) |= 0x02;
+            reg(PERIPH_TSR) |= 0x02;
             raise_timer_interrupt();
             t2 = 0;
         } else {
-            if (mode == 3) reg(TSR) &= uint8_t(~0x03);
+            if (mode == 3) reg(PERIPH_TSR) &= uint8_t(~0x03);
             t2 += 1;
         }
-        set16(T2, t2);
-        if (t2 == t0) reg(TSR) |= 0x08;
+        set16(PERIPH_T2, t2);
+        if (t2 == t0) reg(PERIPH_TSR) |= 0x08;
     }
 }
 
@@ -182,13 +160,13 @@ void periph_increment_timer(uint32_t cycles) {
 
 // Ticks until the first overflow among the running timers (at least 1).
 static uint32_t ticks_to_overflow() {
-    uint32_t k = 65536u - get16(T0);
+    uint32_t k = 65536u - get16(PERIPH_T0);
     if (t1_mode()) {
-        uint32_t k1 = 65536u - get16(T1);
+        uint32_t k1 = 65536u - get16(PERIPH_T1);
         if (k1 < k) k = k1;
     }
     if (t2_mode()) {
-        uint32_t k2 = 65536u - get16(T2);
+        uint32_t k2 = 65536u - get16(PERIPH_T2);
         if (k2 < k) k = k2;
     }
     return k;
@@ -212,31 +190,31 @@ void periph_advance_quiet(uint32_t cycles) {
         return;
     }
     // No counter wraps, so they all move by the same amount and an equality
-    // with T0 holds after the advance exactly when it held before.
+    // with PERIPH_T0 holds after the advance exactly when it held before.
     uint16_t step = uint16_t(ticks);
-    uint16_t t0 = get16(T0);
-    set16(T0, uint16_t(t0 + step));
+    uint16_t t0 = get16(PERIPH_T0);
+    set16(PERIPH_T0, uint16_t(t0 + step));
     if (uint32_t mode = t1_mode()) {
-        uint16_t t1 = get16(T1);
-        set16(T1, uint16_t(t1 + step));
-        if (mode == 3) reg(TSR) &= uint8_t(~0x11);
-        if (t1 == t0) reg(TSR) |= 0x40;
+        uint16_t t1 = get16(PERIPH_T1);
+        set16(PERIPH_T1, uint16_t(t1 + step));
+        if (mode == 3) reg(PERIPH_TSR) &= uint8_t(~0x11);
+        if (t1 == t0) reg(PERIPH_TSR) |= 0x40;
     }
     if (uint32_t mode = t2_mode()) {
-        uint16_t t2 = get16(T2);
-        set16(T2, uint16_t(t2 + step));
-        if (mode == 3) reg(TSR) &= uint8_t(~0x03);
-        if (t2 == t0) reg(TSR) |= 0x08;
+        uint16_t t2 = get16(PERIPH_T2);
+        set16(PERIPH_T2, uint16_t(t2 + step));
+        if (mode == 3) reg(PERIPH_TSR) &= uint8_t(~0x03);
+        if (t2 == t0) reg(PERIPH_TSR) |= 0x08;
     }
 }
 
 void periph_ciap_dma_request(uint32_t control) {
-    if (!(control & 0x4000) || !(reg(DMA1_CCR) & 0x80) || dma_running) return;
+    if (!(control & 0x4000) || !(reg(PERIPH_DMA1_CCR) & 0x80) || dma_running) return;
     dma_running = true;
-    reg(DMA1_CER) = 0;
-    reg(DMA1_CSR) |= 0x08;
-    uint32_t address = uint32_t(get16(DMA1_MAR)) << 16 | get16(DMA1_MAR + 2);
-    uint32_t count = get16(DMA1_MTC);
+    reg(PERIPH_DMA1_CER) = 0;
+    reg(PERIPH_DMA1_CSR) |= 0x08;
+    uint32_t address = uint32_t(get16(PERIPH_DMA1_MAR)) << 16 | get16(PERIPH_DMA1_MAR + 2);
+    uint32_t count = get16(PERIPH_DMA1_MTC);
     bool to_memory = control & 0x2000;
     for (uint32_t i = 0; i < count; ++i, address += 2) {
         if (to_memory)
@@ -244,11 +222,11 @@ void periph_ciap_dma_request(uint32_t control) {
         else
             cdic_dma_push_word(m68k_read16(address));
     }
-    set16(DMA1_MTC, 0);
-    set16(DMA1_MAR, uint16_t(address >> 16));
-    set16(DMA1_MAR + 2, uint16_t(address));
-    reg(DMA1_CSR) = uint8_t((reg(DMA1_CSR) & ~0x08) | 0x80);
-    reg(DMA1_CCR) &= uint8_t(~0x80);
+    set16(PERIPH_DMA1_MTC, 0);
+    set16(PERIPH_DMA1_MAR, uint16_t(address >> 16));
+    set16(PERIPH_DMA1_MAR + 2, uint16_t(address));
+    reg(PERIPH_DMA1_CSR) = uint8_t((reg(PERIPH_DMA1_CSR) & ~0x08) | 0x80);
+    reg(PERIPH_DMA1_CCR) &= uint8_t(~0x80);
     dma_running = false;
     cdic_dma_complete();
 }

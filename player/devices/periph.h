@@ -5,6 +5,29 @@
 inline constexpr uint32_t kPeriphBase = 0x80001001;
 inline constexpr uint32_t kPeriphSize = 28800;
 
+// Registers with behaviour, by guest address.
+enum : uint32_t {
+    PERIPH_LIR = 0x80001001,
+    PERIPH_USR = 0x80002013,
+    PERIPH_UCR = 0x80002017,
+    PERIPH_UTHR = 0x80002019,
+    PERIPH_URHR = 0x8000201B,
+    PERIPH_TSR = 0x80002020,
+    PERIPH_TCR = 0x80002021,
+    PERIPH_RR = 0x80002022,
+    PERIPH_T0 = 0x80002024,
+    PERIPH_T1 = 0x80002026,
+    PERIPH_T2 = 0x80002028,
+    PERIPH_PICR1 = 0x80002045,
+    PERIPH_DMA1_CSR = 0x80004000,
+    PERIPH_DMA1_CER = 0x80004001,
+    PERIPH_DMA1_CCR = 0x80004007,
+    PERIPH_DMA1_MTC = 0x8000400A,
+    PERIPH_DMA1_MAR = 0x8000400C,
+    PERIPH_DMA2_CSR = 0x80004040,
+    PERIPH_IGNORED = 0x80008000,
+};
+
 void periph_reset();
 uint8_t periph_lir();
 uint32_t periph_read(uint32_t address, int size);

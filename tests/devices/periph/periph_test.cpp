@@ -9,27 +9,6 @@
 
 namespace {
 
-enum : uint32_t {
-    LIR = 0x80001001,
-    USR = 0x80002013,
-    UCR = 0x80002017,
-    UTHR = 0x80002019,
-    URHR = 0x8000201B,
-    TSR = 0x80002020,
-    TCR = 0x80002021,
-    RR = 0x80002022,
-    T0 = 0x80002024,
-    T1 = 0x80002026,
-    T2 = 0x80002028,
-    PICR1 = 0x80002045,
-    CSR1 = 0x80004000,
-    CER1 = 0x80004001,
-    CCR1 = 0x80004007,
-    MTC1 = 0x8000400A,
-    MAR1 = 0x8000400C,
-    CSR2 = 0x80004040,
-};
-
 uint32_t rd8(uint32_t a) { return periph_read(a, 1); }
 uint32_t rd16(uint32_t a) { return periph_read(a, 2); }
 void wr8(uint32_t a, uint32_t v) { periph_write(a, v, 1); }
@@ -46,14 +25,14 @@ protected:
 
 TEST_F(Periph, ResetLeavesOnlyTheTransmitterReadyBit) {
     wr8(0x80003000, 0x5A);
-    wr16(T0, 0x1234);
+    wr16(PERIPH_T0, 0x1234);
     periph_increment_timer(50);
     periph_reset();
-    EXPECT_EQ(rd8(USR), 0x04u);
+    EXPECT_EQ(rd8(PERIPH_USR), 0x04u);
     EXPECT_EQ(rd8(0x80003000), 0u);
-    EXPECT_EQ(rd16(T0), 0u);
+    EXPECT_EQ(rd16(PERIPH_T0), 0u);
     periph_increment_timer(46);
-    EXPECT_EQ(rd16(T0), 0u) << "the cycle remainder was cleared too";
+    EXPECT_EQ(rd16(PERIPH_T0), 0u) << "the cycle remainder was cleared too";
 }
 
 TEST_F(Periph, ImageCoversTheWholeRangeAndNothingBeyond) {
@@ -78,66 +57,66 @@ TEST_F(Periph, ImageCoversTheWholeRangeAndNothingBeyond) {
 }
 
 TEST_F(Periph, LirKeepsTheTwoLevelFields) {
-    wr8(LIR, 0xFF);
+    wr8(PERIPH_LIR, 0xFF);
     EXPECT_EQ(periph_lir(), 0x77);
-    wr8(LIR, 0x52);
+    wr8(PERIPH_LIR, 0x52);
     EXPECT_EQ(periph_lir(), 0x52);
-    EXPECT_EQ(rd8(LIR), 0x52u);
+    EXPECT_EQ(rd8(PERIPH_LIR), 0x52u);
 }
 
 TEST_F(Periph, UartCommandsAndStatusBits) {
-    wr8(UTHR, 0x41);
-    EXPECT_EQ(rd8(USR), 0x0Cu) << "transmit sets bit 3";
-    EXPECT_EQ(rd8(UTHR), 0x41u);
-    wr8(USR, 0xF1);  // plain storage: lets the test set receive and error bits
-    wr8(UCR, 0x40);  // command 4: clear error bits 4-7
-    EXPECT_EQ(rd8(USR), 0x01u);
-    EXPECT_EQ(rd8(UCR), 0x40u);
-    wr8(URHR, 0x55);
-    wr8(UCR, 0x20);  // command 2: clear receive-ready and the receive register
-    EXPECT_EQ(rd8(USR), 0x00u);
-    EXPECT_EQ(rd8(URHR), 0u);
-    wr8(UTHR, 0x42);
-    wr8(USR, 0x00);
-    wr8(UCR, 0x30);  // command 3: transmitter ready, holding register emptied
-    EXPECT_EQ(rd8(USR), 0x0Cu);
-    EXPECT_EQ(rd8(UTHR), 0u);
-    wr8(UCR, 0x10);  // other commands are only stored
-    EXPECT_EQ(rd8(USR), 0x0Cu);
+    wr8(PERIPH_UTHR, 0x41);
+    EXPECT_EQ(rd8(PERIPH_USR), 0x0Cu) << "transmit sets bit 3";
+    EXPECT_EQ(rd8(PERIPH_UTHR), 0x41u);
+    wr8(PERIPH_USR, 0xF1);  // plain storage: lets the test set receive and error bits
+    wr8(PERIPH_UCR, 0x40);  // command 4: clear error bits 4-7
+    EXPECT_EQ(rd8(PERIPH_USR), 0x01u);
+    EXPECT_EQ(rd8(PERIPH_UCR), 0x40u);
+    wr8(PERIPH_URHR, 0x55);
+    wr8(PERIPH_UCR, 0x20);  // command 2: clear receive-ready and the receive register
+    EXPECT_EQ(rd8(PERIPH_USR), 0x00u);
+    EXPECT_EQ(rd8(PERIPH_URHR), 0u);
+    wr8(PERIPH_UTHR, 0x42);
+    wr8(PERIPH_USR, 0x00);
+    wr8(PERIPH_UCR, 0x30);  // command 3: transmitter ready, holding register emptied
+    EXPECT_EQ(rd8(PERIPH_USR), 0x0Cu);
+    EXPECT_EQ(rd8(PERIPH_UTHR), 0u);
+    wr8(PERIPH_UCR, 0x10);  // other commands are only stored
+    EXPECT_EQ(rd8(PERIPH_USR), 0x0Cu);
 }
 
 TEST_F(Periph, ReadingTheReceiveRegisterConsumesIt) {
-    wr8(URHR, 0x99);
-    wr8(USR, 0x05);
-    EXPECT_EQ(rd8(URHR), 0u);
-    EXPECT_EQ(rd8(USR), 0x04u);
-    wr8(URHR, 0x99);
-    wr8(USR, 0x05);
+    wr8(PERIPH_URHR, 0x99);
+    wr8(PERIPH_USR, 0x05);
+    EXPECT_EQ(rd8(PERIPH_URHR), 0u);
+    EXPECT_EQ(rd8(PERIPH_USR), 0x04u);
+    wr8(PERIPH_URHR, 0x99);
+    wr8(PERIPH_USR, 0x05);
     EXPECT_EQ(rd16(0x8000201A), 0u) << "a word read through the register has the same effect";
-    EXPECT_EQ(rd8(USR), 0x04u);
+    EXPECT_EQ(rd8(PERIPH_USR), 0x04u);
 }
 
 // ---- timers -------------------------------------------------------------
 
 TEST_F(Periph, TimersTickOncePer96Cycles) {
-    wr8(TCR, 0x11);  // T1 and T2 running
+    wr8(PERIPH_TCR, 0x11);  // PERIPH_T1 and PERIPH_T2 running
     periph_increment_timer(95);
-    EXPECT_EQ(rd16(T0), 0u);
-    EXPECT_EQ(rd16(T1), 0u);
-    EXPECT_EQ(rd16(T2), 0u);
+    EXPECT_EQ(rd16(PERIPH_T0), 0u);
+    EXPECT_EQ(rd16(PERIPH_T1), 0u);
+    EXPECT_EQ(rd16(PERIPH_T2), 0u);
     periph_increment_timer(1);
-    EXPECT_EQ(rd16(T0), 1u);
-    EXPECT_EQ(rd16(T1), 1u);
-    EXPECT_EQ(rd16(T2), 1u);
+    EXPECT_EQ(rd16(PERIPH_T0), 1u);
+    EXPECT_EQ(rd16(PERIPH_T1), 1u);
+    EXPECT_EQ(rd16(PERIPH_T2), 1u);
     periph_increment_timer(96 * 10 + 95);
-    EXPECT_EQ(rd16(T0), 11u);
+    EXPECT_EQ(rd16(PERIPH_T0), 11u);
     periph_increment_timer(1);
-    EXPECT_EQ(rd16(T0), 12u);
-    wr8(TCR, 0x00);  // stopped timers keep their count
+    EXPECT_EQ(rd16(PERIPH_T0), 12u);
+    wr8(PERIPH_TCR, 0x00);  // stopped timers keep their count
     periph_increment_timer(96 * 3);
-    EXPECT_EQ(rd16(T0), 15u);
-    EXPECT_EQ(rd16(T1), 12u);
-    EXPECT_EQ(rd16(T2), 12u);
+    EXPECT_EQ(rd16(PERIPH_T0), 15u);
+    EXPECT_EQ(rd16(PERIPH_T1), 12u);
+    EXPECT_EQ(rd16(PERIPH_T2), 12u);
 }
 
 struct OverflowCase {
@@ -151,16 +130,16 @@ void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
 class TimerOverflow : public Periph, public ::testing::WithParamInterface<OverflowCase> {};
 
 TEST_P(TimerOverflow, T0ReloadsFromRrAndRaisesAtPicr1Level) {
-    wr8(PICR1, GetParam().picr1);
-    wr16(RR, 0xFF00);
-    wr16(T0, 0xFFFF);
+    wr8(PERIPH_PICR1, GetParam().picr1);
+    wr16(PERIPH_RR, 0xFF00);
+    wr16(PERIPH_T0, 0xFFFF);
     periph_increment_timer(96);
-    EXPECT_EQ(rd16(T0), 0xFF00u);
-    EXPECT_EQ(rd8(TSR), 0x80u);
+    EXPECT_EQ(rd16(PERIPH_T0), 0xFF00u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x80u);
     EXPECT_EQ(s_irq_onchip_pending, GetParam().expected_pending);
     EXPECT_EQ(g_irq_pending, 0u);
     periph_increment_timer(96);
-    EXPECT_EQ(rd16(T0), 0xFF01u) << "counts on from the reload value";
+    EXPECT_EQ(rd16(PERIPH_T0), 0xFF01u) << "counts on from the reload value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TimerOverflow,
@@ -170,59 +149,59 @@ INSTANTIATE_TEST_SUITE_P(Levels, TimerOverflow,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Periph, T1AndT2OverflowToZeroAndFlagEqualityWithT0) {
-    wr8(PICR1, 3);
-    wr8(TCR, 0x11);
-    wr16(T1, 0xFFFF);
-    wr16(T2, 0xFFFF);
+    wr8(PERIPH_PICR1, 3);
+    wr8(PERIPH_TCR, 0x11);
+    wr16(PERIPH_T1, 0xFFFF);
+    wr16(PERIPH_T2, 0xFFFF);
     periph_increment_timer(96);
-    EXPECT_EQ(rd16(T1), 0u);
-    EXPECT_EQ(rd16(T2), 0u);
-    EXPECT_EQ(rd8(TSR), 0x12u);
+    EXPECT_EQ(rd16(PERIPH_T1), 0u);
+    EXPECT_EQ(rd16(PERIPH_T2), 0u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x12u);
     EXPECT_EQ(s_irq_onchip_pending, 1u << 3);
 
-    wr8(TSR, 0xFF);
-    wr16(T0, 0x0100);
-    wr16(T1, 0x0100);
-    wr16(T2, 0x0200);
+    wr8(PERIPH_TSR, 0xFF);
+    wr16(PERIPH_T0, 0x0100);
+    wr16(PERIPH_T1, 0x0100);
+    wr16(PERIPH_T2, 0x0200);
     periph_increment_timer(96);
-    EXPECT_EQ(rd8(TSR), 0x40u) << "T1 equals T0 after the tick";
-    wr8(TSR, 0xFF);
-    wr16(T2, 0x0101);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x40u) << "PERIPH_T1 equals PERIPH_T0 after the tick";
+    wr8(PERIPH_TSR, 0xFF);
+    wr16(PERIPH_T2, 0x0101);
     periph_increment_timer(96);
-    EXPECT_EQ(rd8(TSR), 0x48u) << "both equal T0";
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x48u) << "both equal PERIPH_T0";
 }
 
 TEST_F(Periph, Mode3ClearsTheTimerFlagsOnEveryCount) {
-    wr8(TCR, 0x33);
-    wr16(T1, 0xFFFF);
-    wr16(T2, 0xFFFF);
-    wr16(T0, 0x1000);
+    wr8(PERIPH_TCR, 0x33);
+    wr16(PERIPH_T1, 0xFFFF);
+    wr16(PERIPH_T2, 0xFFFF);
+    wr16(PERIPH_T0, 0x1000);
     periph_increment_timer(96);
-    EXPECT_EQ(rd8(TSR), 0x12u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x12u);
     periph_increment_timer(96);
-    EXPECT_EQ(rd8(TSR), 0x00u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x00u);
 
-    wr8(TCR, 0x11);  // other modes leave the flags alone
-    wr16(T1, 0xFFFF);
-    wr16(T2, 0xFFFF);
+    wr8(PERIPH_TCR, 0x11);  // other modes leave the flags alone
+    wr16(PERIPH_T1, 0xFFFF);
+    wr16(PERIPH_T2, 0xFFFF);
     periph_increment_timer(96 * 2);
-    EXPECT_EQ(rd8(TSR), 0x12u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x12u);
 }
 
 TEST_F(Periph, TsrWriteClearsOnlyTheBitsWrittenAsOne) {
-    wr8(TCR, 0x11);
-    wr16(RR, 0x8000);  // keeps T0 away from T1 and T2 after the overflows
-    wr16(T0, 0xFFFF);
-    wr16(T1, 0xFFFF);
-    wr16(T2, 0xFFFF);
+    wr8(PERIPH_TCR, 0x11);
+    wr16(PERIPH_RR, 0x8000);  // keeps PERIPH_T0 away from PERIPH_T1 and PERIPH_T2 after the overflows
+    wr16(PERIPH_T0, 0xFFFF);
+    wr16(PERIPH_T1, 0xFFFF);
+    wr16(PERIPH_T2, 0xFFFF);
     periph_increment_timer(96);
-    ASSERT_EQ(rd8(TSR), 0x92u);
-    wr8(TSR, 0x80);
-    EXPECT_EQ(rd8(TSR), 0x12u);
-    wr8(TSR, 0x00);
-    EXPECT_EQ(rd8(TSR), 0x12u);
-    wr8(TSR, 0x12);
-    EXPECT_EQ(rd8(TSR), 0x00u);
+    ASSERT_EQ(rd8(PERIPH_TSR), 0x92u);
+    wr8(PERIPH_TSR, 0x80);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x12u);
+    wr8(PERIPH_TSR, 0x00);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x12u);
+    wr8(PERIPH_TSR, 0x12);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x00u);
 }
 
 // ---- quiet quanta -----------------------------------------------------------
@@ -232,7 +211,7 @@ struct Timers {
     uint8_t tsr;
     bool operator==(const Timers&) const = default;
 };
-Timers timers() { return {uint16_t(rd16(T0)), uint16_t(rd16(T1)), uint16_t(rd16(T2)), uint8_t(rd8(TSR))}; }
+Timers timers() { return {uint16_t(rd16(PERIPH_T0)), uint16_t(rd16(PERIPH_T1)), uint16_t(rd16(PERIPH_T2)), uint8_t(rd8(PERIPH_TSR))}; }
 
 struct QuietCase {
     const char* name;
@@ -244,22 +223,22 @@ struct QuietCase {
 
 void setup(const QuietCase& c) {
     periph_reset();
-    wr8(TCR, c.tcr);
-    wr16(T0, c.t0);
-    wr16(T1, c.t1);
-    wr16(T2, c.t2);
+    wr8(PERIPH_TCR, c.tcr);
+    wr16(PERIPH_T0, c.t0);
+    wr16(PERIPH_T1, c.t1);
+    wr16(PERIPH_T2, c.t2);
     periph_increment_timer(c.remainder);  // below 96: sets the remainder only
-    wr8(TSR, 0xFF);
-    // TSR bits can be set only by the timers; make the flags to clear.
+    wr8(PERIPH_TSR, 0xFF);
+    // PERIPH_TSR bits can be set only by the timers; make the flags to clear.
     if (c.tsr) {
-        wr8(TCR, 0x33);
-        wr16(T1, 0xFFFF);
-        wr16(T2, 0xFFFF);
+        wr8(PERIPH_TCR, 0x33);
+        wr16(PERIPH_T1, 0xFFFF);
+        wr16(PERIPH_T2, 0xFFFF);
         periph_increment_timer(96);
-        wr8(TCR, c.tcr);
-        wr16(T0, c.t0);
-        wr16(T1, c.t1);
-        wr16(T2, c.t2);
+        wr8(PERIPH_TCR, c.tcr);
+        wr16(PERIPH_T0, c.t0);
+        wr16(PERIPH_T1, c.t1);
+        wr16(PERIPH_T2, c.t2);
     }
 }
 
@@ -285,7 +264,7 @@ TEST_P(Quiet, AdvanceMatchesTickingAndNeverReachesAnOverflow) {
     // The next tick of at least one timer is the overflow the bound stopped at
     // (when the bound, not the offer, limited the span).
     if (q < 64) {
-        wr8(PICR1, 2);
+        wr8(PERIPH_PICR1, 2);
         periph_increment_timer(25);
         periph_increment_timer(96);
         EXPECT_NE(s_irq_onchip_pending, 0u);
@@ -308,12 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Periph, AdvancePastTheQuietBoundStillDeliversTheOverflow) {
-    wr8(PICR1, 4);
-    wr16(RR, 0xFFF0);
-    wr16(T0, 0xFFFE);
+    wr8(PERIPH_PICR1, 4);
+    wr16(PERIPH_RR, 0xFFF0);
+    wr16(PERIPH_T0, 0xFFFE);
     periph_advance_quiet(96 * 4);  // FFFF, overflow to FFF0, FFF1, FFF2
-    EXPECT_EQ(rd16(T0), 0xFFF2u);
-    EXPECT_EQ(rd8(TSR), 0x80u);
+    EXPECT_EQ(rd16(PERIPH_T0), 0xFFF2u);
+    EXPECT_EQ(rd8(PERIPH_TSR), 0x80u);
     EXPECT_EQ(s_irq_onchip_pending, 1u << 4);
 }
 
@@ -326,20 +305,20 @@ protected:
         memset(g_ram0 + 0x1000, 0xAA, 0x20);
     }
     void arm(uint32_t mar, uint16_t mtc) {
-        periph_write(MAR1, mar, 4);
-        wr16(MTC1, mtc);
-        wr8(CER1, 0x5A);
-        wr8(CCR1, 0x80);
+        periph_write(PERIPH_DMA1_MAR, mar, 4);
+        wr16(PERIPH_DMA1_MTC, mtc);
+        wr8(PERIPH_DMA1_CER, 0x5A);
+        wr8(PERIPH_DMA1_CCR, 0x80);
     }
 };
 
 TEST_F(Dma, ZeroCountStillCompletes) {
     arm(0x1000, 0);
     periph_ciap_dma_request(0x6000);
-    EXPECT_EQ(rd8(CSR1), 0x80u);
-    EXPECT_EQ(rd8(CCR1), 0x00u);
-    EXPECT_EQ(rd8(CER1), 0x00u);
-    EXPECT_EQ(periph_read(MAR1, 4), 0x1000u);
+    EXPECT_EQ(rd8(PERIPH_DMA1_CSR), 0x80u);
+    EXPECT_EQ(rd8(PERIPH_DMA1_CCR), 0x00u);
+    EXPECT_EQ(rd8(PERIPH_DMA1_CER), 0x00u);
+    EXPECT_EQ(periph_read(PERIPH_DMA1_MAR, 4), 0x1000u);
     EXPECT_EQ(g_ram0[0x1000], 0xAA);
 }
 
@@ -352,32 +331,32 @@ TEST_F(Dma, TransfersMoveTheAddressAndEmptyTheCount) {
         memset(g_ram0 + 0x1000, 0xAA, 0x20);
         arm(0x1002, 3);
         periph_ciap_dma_request(c.control);
-        EXPECT_EQ(periph_read(MAR1, 4), 0x1008u);
-        EXPECT_EQ(rd16(MTC1), 0u);
-        EXPECT_EQ(rd8(CSR1), 0x80u) << "complete, no longer running";
-        EXPECT_EQ(rd8(CCR1), 0x00u);
+        EXPECT_EQ(periph_read(PERIPH_DMA1_MAR, 4), 0x1008u);
+        EXPECT_EQ(rd16(PERIPH_DMA1_MTC), 0u);
+        EXPECT_EQ(rd8(PERIPH_DMA1_CSR), 0x80u) << "complete, no longer running";
+        EXPECT_EQ(rd8(PERIPH_DMA1_CCR), 0x00u);
         EXPECT_EQ(g_ram0[0x1001], 0xAA) << "nothing before the buffer";
         EXPECT_EQ(g_ram0[0x1008], 0xAA) << "nothing past the three words";
         if (!c.writes_memory) {
             for (int i = 0; i < 6; ++i) EXPECT_EQ(g_ram0[0x1002 + i], 0xAA) << "device-bound DMA reads only";
         }
-        wr8(CSR1, 0x80);
-        EXPECT_EQ(rd8(CSR1), 0x00u) << "status is write-one-to-clear";
+        wr8(PERIPH_DMA1_CSR, 0x80);
+        EXPECT_EQ(rd8(PERIPH_DMA1_CSR), 0x00u) << "status is write-one-to-clear";
     }
 }
 
 TEST_F(Dma, RequestNeedsBothTheRequestBitAndAStartedChannel) {
     arm(0x1000, 2);
     periph_ciap_dma_request(0x2000);  // no request bit
-    EXPECT_EQ(rd16(MTC1), 2u);
-    EXPECT_EQ(rd8(CER1), 0x5Au);
-    wr8(CCR1, 0x00);
+    EXPECT_EQ(rd16(PERIPH_DMA1_MTC), 2u);
+    EXPECT_EQ(rd8(PERIPH_DMA1_CER), 0x5Au);
+    wr8(PERIPH_DMA1_CCR, 0x00);
     periph_ciap_dma_request(0x6000);  // channel not started
-    EXPECT_EQ(rd16(MTC1), 2u);
-    EXPECT_EQ(rd8(CSR1), 0x00u);
+    EXPECT_EQ(rd16(PERIPH_DMA1_MTC), 2u);
+    EXPECT_EQ(rd8(PERIPH_DMA1_CSR), 0x00u);
     // Channel 2's status only clears.
-    wr8(CSR2, 0xFF);
-    EXPECT_EQ(rd8(CSR2), 0x00u);
+    wr8(PERIPH_DMA2_CSR, 0xFF);
+    EXPECT_EQ(rd8(PERIPH_DMA2_CSR), 0x00u);
 }
 
 }  // namespace
