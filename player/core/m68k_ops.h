@@ -522,49 +522,53 @@ inline bool m68k_legal_binary(const M68kInsn& in, uint32_t src_classes) {
     return m68k_ea_is_dn(in.src_ea) && in.src_ea != EA_NONE && m68k_ea_in(in.dst_ea, EAC_MEM_ALT);
 }
 
+// Read-modify-write of the destination with one ALU operation: the shared
+// body of ADD SUB AND OR EOR and their immediate and quick forms.
+enum class M68kAlu { Add, Sub, And, Or, Eor };
+
+template <M68kAlu Op>
+inline void m68k_alu_rmw(const M68kInsn& in, uint32_t s) {
+    uint32_t loc;
+    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
+    uint32_t r;
+    if constexpr (Op == M68kAlu::Add) {
+        r = (d + s) & m68k_size_mask(in.size);
+        flags_add(s, d, r, in.size);
+    } else if constexpr (Op == M68kAlu::Sub) {
+        r = (d - s) & m68k_size_mask(in.size);
+        flags_sub(s, d, r, in.size);
+    } else {
+        r = Op == M68kAlu::And ? (d & s) : Op == M68kAlu::Or ? (d | s) : (d ^ s);
+        flags_logic(r, in.size);
+    }
+    m68k_ea_store(in.dst_ea, in.size, loc, r);
+}
+
 inline bool m68k_legal_add(const M68kInsn& in) { return m68k_legal_binary(in, EAC_ALL); }
 inline int m68k_op_add(const M68kInsn& in) {
     if (!m68k_legal_add(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_ea_read(in, in.src_ea, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d + s) & m68k_size_mask(in.size);
-    flags_add(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Add>(in, m68k_ea_read(in, in.src_ea, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
 inline bool m68k_legal_sub(const M68kInsn& in) { return m68k_legal_binary(in, EAC_ALL); }
 inline int m68k_op_sub(const M68kInsn& in) {
     if (!m68k_legal_sub(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_ea_read(in, in.src_ea, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d - s) & m68k_size_mask(in.size);
-    flags_sub(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Sub>(in, m68k_ea_read(in, in.src_ea, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
 inline bool m68k_legal_and(const M68kInsn& in) { return m68k_legal_binary(in, EAC_DATA); }
 inline int m68k_op_and(const M68kInsn& in) {
     if (!m68k_legal_and(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_ea_read(in, in.src_ea, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) & s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::And>(in, m68k_ea_read(in, in.src_ea, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
 inline bool m68k_legal_or(const M68kInsn& in) { return m68k_legal_binary(in, EAC_DATA); }
 inline int m68k_op_or(const M68kInsn& in) {
     if (!m68k_legal_or(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_ea_read(in, in.src_ea, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) | s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Or>(in, m68k_ea_read(in, in.src_ea, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
@@ -575,11 +579,7 @@ inline bool m68k_legal_eor(const M68kInsn& in) {
 }
 inline int m68k_op_eor(const M68kInsn& in) {
     if (!m68k_legal_eor(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_ea_read(in, in.src_ea, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) ^ s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Eor>(in, m68k_ea_read(in, in.src_ea, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
@@ -630,23 +630,13 @@ inline bool m68k_legal_imm(const M68kInsn& in) {
 inline bool m68k_legal_addi(const M68kInsn& in) { return m68k_legal_imm(in); }
 inline int m68k_op_addi(const M68kInsn& in) {
     if (!m68k_legal_addi(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_imm_value(in, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d + s) & m68k_size_mask(in.size);
-    flags_add(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Add>(in, m68k_imm_value(in, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 inline bool m68k_legal_subi(const M68kInsn& in) { return m68k_legal_imm(in); }
 inline int m68k_op_subi(const M68kInsn& in) {
     if (!m68k_legal_subi(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_imm_value(in, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d - s) & m68k_size_mask(in.size);
-    flags_sub(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Sub>(in, m68k_imm_value(in, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 inline bool m68k_legal_cmpi(const M68kInsn& in) { return m68k_legal_imm(in); }
@@ -660,31 +650,19 @@ inline int m68k_op_cmpi(const M68kInsn& in) {
 inline bool m68k_legal_andi(const M68kInsn& in) { return m68k_legal_imm(in); }
 inline int m68k_op_andi(const M68kInsn& in) {
     if (!m68k_legal_andi(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_imm_value(in, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) & s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::And>(in, m68k_imm_value(in, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 inline bool m68k_legal_ori(const M68kInsn& in) { return m68k_legal_imm(in); }
 inline int m68k_op_ori(const M68kInsn& in) {
     if (!m68k_legal_ori(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_imm_value(in, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) | s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Or>(in, m68k_imm_value(in, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 inline bool m68k_legal_eori(const M68kInsn& in) { return m68k_legal_imm(in); }
 inline int m68k_op_eori(const M68kInsn& in) {
     if (!m68k_legal_eori(in)) return M68K_OP_ILLEGAL;
-    uint32_t s = m68k_imm_value(in, in.src_ext, in.size);
-    uint32_t loc;
-    uint32_t r = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc) ^ s;
-    flags_logic(r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Eor>(in, m68k_imm_value(in, in.src_ext, in.size));
     return M68K_OP_DONE;
 }
 
@@ -704,11 +682,7 @@ inline int m68k_op_addq(const M68kInsn& in) {
         g_cpu.A[in.dst_ea & 7] += s;
         return M68K_OP_DONE;
     }
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d + s) & m68k_size_mask(in.size);
-    flags_add(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Add>(in, s);
     return M68K_OP_DONE;
 }
 inline bool m68k_legal_subq(const M68kInsn& in) { return m68k_legal_quick(in); }
@@ -719,11 +693,7 @@ inline int m68k_op_subq(const M68kInsn& in) {
         g_cpu.A[in.dst_ea & 7] -= s;
         return M68K_OP_DONE;
     }
-    uint32_t loc;
-    uint32_t d = m68k_ea_fetch(in, in.dst_ea, in.dst_ext, in.size, &loc);
-    uint32_t r = (d - s) & m68k_size_mask(in.size);
-    flags_sub(s, d, r, in.size);
-    m68k_ea_store(in.dst_ea, in.size, loc, r);
+    m68k_alu_rmw<M68kAlu::Sub>(in, s);
     return M68K_OP_DONE;
 }
 
