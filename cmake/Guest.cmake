@@ -5,6 +5,7 @@
 #               SOURCE <file.s> [INCLUDES dir...] [DEPENDS file...]
 #             | ROM <image> [SYMBOLS <nm list>]
 #               [ENTRIES addr...] [PARTS n] [EXCLUDE_FROM_ALL]
+#               [MODULES file...] [DISC <cue>] [MODULE_PARTS n]
 #               [EXECUTABLE <target> SOURCES file... [LIBS lib...]])
 #
 # SOURCE assembles a 68000 program first (cdi_assemble_rom); ROM takes a given
@@ -14,11 +15,16 @@
 # ROM compiles faster in parallel as 16) into ${CMAKE_CURRENT_BINARY_DIR}/<name>_gen.
 # They become the OBJECT library <name>_guest, for cdi_add_gtest(... GUEST
 # <name>_guest) or an executable; EXECUTABLE links one from SOURCES.
+# MODULES (OS-9 module image files) and DISC (the modules found on a disc
+# image) add generated module code, numbered in that order, in MODULE_PARTS
+# sources <name>_modules_partNN.cpp (default 1), and its manifest. DEPENDS
+# (files or targets) also orders the generation, e.g. after the disc's build.
 # EXCLUDE_FROM_ALL leaves the guest out of the default build.
 # Sets <name>_ROM, <name>_SYM (when there is one) and <name>_GEN_DIR in the
 # caller's scope.
 function(cdi_add_guest name)
-  cmake_parse_arguments(G "EXCLUDE_FROM_ALL" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE" "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(G "EXCLUDE_FROM_ALL" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE;DISC;MODULE_PARTS"
+                        "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS;MODULES" ${ARGN})
   if(G_SOURCE AND G_ROM OR NOT G_SOURCE AND NOT G_ROM)
     message(FATAL_ERROR "cdi_add_guest(${name}): give exactly one of SOURCE or ROM")
   endif()
@@ -54,11 +60,35 @@ function(cdi_add_guest name)
   foreach(e ${G_ENTRIES})
     list(APPEND args --entry ${e})
   endforeach()
+  set(module_inputs)
+  foreach(m ${G_MODULES})
+    get_filename_component(m ${m} ABSOLUTE)
+    list(APPEND args --module ${m})
+    list(APPEND module_inputs ${m})
+  endforeach()
+  if(G_DISC)
+    get_filename_component(disc ${G_DISC} ABSOLUTE)
+    list(APPEND args --disc ${disc})
+    list(APPEND module_inputs ${disc})
+  endif()
+  if(G_MODULES OR G_DISC)
+    if(NOT G_MODULE_PARTS)
+      set(G_MODULE_PARTS 1)
+    endif()
+    list(APPEND args --module-parts ${G_MODULE_PARTS})
+    math(EXPR last "${G_MODULE_PARTS} - 1")
+    foreach(p RANGE ${last})
+      if(p LESS 10)
+        set(p 0${p})
+      endif()
+      list(APPEND outs ${dir}/${name}_modules_part${p}.cpp)
+    endforeach()
+  endif()
   add_custom_command(
     OUTPUT ${outs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND cdi_recomp ${args}
-    DEPENDS cdi_recomp ${rom} ${sym}
+    DEPENDS cdi_recomp ${rom} ${sym} ${module_inputs} ${G_DEPENDS}
     COMMENT "Generating guest code for ${name}"
     VERBATIM)
 
@@ -85,10 +115,21 @@ function(cdi_add_guest name)
 endfunction()
 
 # The player's guest: the demo title, or the user's own BIOS (-DCDI_BIOS=...,
-# handler addresses in CDI_BIOS_ENTRIES). Its code is cdi_player_guest.
+# handler addresses in CDI_BIOS_ENTRIES) with the module code of the user's
+# disc (-DCDI_DISC=...). Its code is cdi_player_guest.
 set(CDI_BIOS_ENTRIES "" CACHE STRING "Extra code entry addresses of CDI_BIOS (hex, ;-separated)")
 if(CDI_BIOS)
-  cdi_add_guest(cdi_player ROM ${CDI_BIOS} ENTRIES ${CDI_BIOS_ENTRIES} PARTS 16)
+  set(disc_args)
+  if(CDI_DISC)
+    set(disc_args DISC ${CDI_DISC} MODULE_PARTS 8)
+  endif()
+  cdi_add_guest(cdi_player ROM ${CDI_BIOS} ENTRIES ${CDI_BIOS_ENTRIES} PARTS 16 ${disc_args})
 else()
-  cdi_add_guest(cdi_player SOURCE ${CMAKE_SOURCE_DIR}/demo/demo.s)
+  # demo/CMakeLists.txt builds the demo's program module and the disc that
+  # carries it. The ROM embeds the same module image (it cannot read the disc
+  # yet); the module's code is generated from the disc, as for a real title.
+  set(CDI_DEMO_MODULE ${CMAKE_BINARY_DIR}/demo/demo_module.mod)
+  set(CDI_DEMO_CUE ${CMAKE_BINARY_DIR}/demo/demo.cue)
+  cdi_add_guest(cdi_player SOURCE ${CMAKE_SOURCE_DIR}/demo/demo.s INCLUDES ${CMAKE_BINARY_DIR}/demo
+    DEPENDS ${CDI_DEMO_MODULE} demo_module_module demo_disc DISC ${CDI_DEMO_CUE})
 endif()

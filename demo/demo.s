@@ -1,6 +1,7 @@
 | Orvane Pellin demo title: a small CD-RTOS stand-in that boots from the
 | reset vectors, installs its exception vectors in RAM, and exercises calls,
-| traps, a switch to user mode and back, and a final STOP.
+| traps, a switch to user mode and back, a program module loaded into RAM
+| and called there, and a final STOP.
 
     .equ RAM_TOP,      0x00080000
     .equ USER_STACK,   0x00070000
@@ -10,6 +11,8 @@
     .equ MARKER,       0x0000100C      | $C0DE0000 | checks passed
     .equ TIMER_TICKS,  0x00001010      | timer interrupts taken
     .equ FIELDS,       0x00001014      | field ends seen on the display status
+    .equ MODULE_RESULT, 0x00001018     | what the program module returned (204)
+    .equ MODULE_BASE,  0x00010000      | where the module is loaded
 
     .equ TIMER_WAIT,   25              | timer interrupts to sleep through
     .equ FIELD_WAIT,   5               | field ends to count by polling
@@ -42,7 +45,7 @@ reset:
     move.l  #timer_handler,(56+TIMER_LEVEL)*4.w  | on-chip level-4 autovector
     | Clear the result block.
     lea     RESULT.w,%a0
-    moveq   #5,%d0
+    moveq   #6,%d0
 1:  clr.l   (%a0)+
     dbra    %d0,1b
     | A user stack for the excursion into user mode.
@@ -52,6 +55,9 @@ reset:
     moveq   #100,%d1
     bsr     sum_to_n                   | d0 = 1 + 2 + ... + d1
     move.l  %d0,RESULT.w
+
+    bsr     run_module
+    move.l  %d0,MODULE_RESULT.w
 
     trap    #0
     trap    #0
@@ -121,6 +127,20 @@ check_results:
     bset    #2,%d0
 3:  rts
 
+| Copy the program module into RAM, as CD-RTOS would load it from the disc
+| (the disc holds the same image), and call it at its entry point, the
+| module offset in its header at $30. It returns its result in d0.
+run_module:
+    lea     demo_module,%a0
+    lea     MODULE_BASE,%a1
+    move.w  #demo_module_end-demo_module-1,%d0
+1:  move.b  (%a0)+,(%a1)+
+    dbra    %d0,1b
+    lea     MODULE_BASE,%a0
+    move.l  0x30(%a0),%d0
+    jsr     0(%a0,%d0.l)
+    rts
+
 user_code:
     addq.l  #1,USER_VISITS.w
     trap    #1
@@ -138,3 +158,9 @@ trap1_handler:
 unexpected:
     stop    #0x2700
     bra.s   unexpected
+
+| The module image, kept as data: it is code only once loaded into RAM.
+    .data
+demo_module:
+    .incbin "demo_module.mod"
+demo_module_end:

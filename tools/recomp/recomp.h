@@ -67,8 +67,13 @@ struct RecompOptions {
 };
 
 struct RecompProgram {
-    std::vector<uint8_t> rom;       // the image as read (512 KiB)
-    std::vector<uint8_t> space;     // guest-addressed copy: space[addr] for addr < kRecompRomEnd
+    std::vector<uint8_t> rom;       // the image as read (512 KiB; for a module, the module image)
+    std::vector<uint8_t> space;     // guest-addressed copy: space[addr] for addr < code_end
+    // Addresses [code_begin, code_end) hold image bytes that may be code.
+    uint32_t code_begin = kRecompRomBase, code_end = kRecompRomEnd;
+    // Module mode (recomp_module.cpp), -1 for the ROM: addresses are module
+    // offsets, and the code runs at cdi_module_NNN_base + offset.
+    int module_number = -1;
     uint32_t reset_ssp = 0, reset_pc = 0;
     std::set<uint32_t> roots;
     std::map<uint32_t, RecompInsn> insns;   // translated instructions by address
@@ -96,7 +101,16 @@ void recomp_track_discards(RecompProgram* prog, RecompRoutine* routine);
 
 // recomp_emit.cpp
 void recomp_assign_parts(RecompProgram* prog, int parts);
+// Names of a routine's entry and resume functions (func_<ADDR>, or
+// cdi_module_NNN_func_<OFF> in module mode).
+std::string recomp_entry_name(const RecompProgram& prog, uint32_t entry);
+std::string recomp_resume_name(const RecompProgram& prog, uint32_t entry);
+// The routines of one part (all with part -1); callees collects the entry
+// functions they call, for the declarations that must precede them.
+std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<uint32_t>* callees);
 std::string recomp_emit_part(const RecompProgram& prog, int part, const std::string& name);
-std::string recomp_emit_tables(const RecompProgram& prog, const std::string& name);
+// manifest: the module manifest's definitions; empty gives the empty manifest.
+std::string recomp_emit_tables(const RecompProgram& prog, const std::string& name,
+                               const std::string& manifest = std::string());
 std::string recomp_part_file(const std::string& name, int part);
 std::string recomp_tables_file(const std::string& name);

@@ -19,7 +19,7 @@ const char* op_name(uint32_t kind) {
     }
 }
 
-bool in_rom(uint32_t addr) { return addr >= kRecompRomBase && addr < kRecompRomEnd; }
+bool in_code(const RecompProgram& prog, uint32_t addr) { return addr >= prog.code_begin && addr < prog.code_end; }
 
 uint16_t word_at(const RecompProgram& prog, uint32_t addr) {
     return uint16_t(prog.space[addr] << 8 | prog.space[addr + 1]);
@@ -37,7 +37,7 @@ bool classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* r
         *out = ri;
         return true;
     }
-    M68kImageView view{prog.space.data(), kRecompRomEnd};
+    M68kImageView view{prog.space.data(), prog.code_end};
     // As the interpreter: a branch with displacement byte $FF is the byte -1.
     if (!m68k_decode(&view, addr, &ri.in) && !m68k_decode_68000(&view, addr, &ri.in)) {
         uint16_t op = word_at(prog, addr);
@@ -52,7 +52,7 @@ bool classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* r
         }
         return false;
     }
-    if (addr + ri.in.length > kRecompRomEnd) return false;
+    if (addr + ri.in.length > prog.code_end) return false;
     // ORI.B #0,D0 with a zero extension word is what zero padding decodes
     // as: flow that runs into it has left the code.
     if (ri.in.words[0] == 0 && ri.in.words[1] == 0) return false;
@@ -82,7 +82,9 @@ bool classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* r
         if (!m68k_ea_in(in.src_ea, EAC_CONTROL)) return false;
         ri.cls = in.kind == K_JSR ? RC_CALL : RC_JMP;
         ri.falls = in.kind == K_JSR;
-        ri.has_target = in.aux == 1;
+        // Module code is relocated: abs.W and abs.L name the same guest
+        // address wherever it runs, so they are computed like (An).
+        ri.has_target = in.aux == 1 && !(prog.module_number >= 0 && (in.src_ea == 0x38 || in.src_ea == 0x39));
         ri.target = in.target & 0xFFFFFF;
         break;
     case K_RTS: ri.cls = RC_RTS; break;
@@ -138,7 +140,7 @@ void recomp_discover(RecompProgram* prog) {
         uint32_t a = work.back() & 0xFFFFFF;
         work.pop_back();
         if (!seen.insert(a).second) continue;
-        if (!in_rom(a)) {
+        if (!in_code(*prog, a)) {
             prog->untranslated.insert(a);
             continue;
         }

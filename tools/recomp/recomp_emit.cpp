@@ -4,6 +4,11 @@
 // effect (the shared m68k_op_<name> on a constexpr copy of the decoded
 // instruction, so every addressing-mode test folds away), the charge, then
 // its control transfer or the next case of the routine's switch.
+//
+// Module code (module_number >= 0) has the same shape with module offsets in
+// place of addresses: the resume function takes the module base and an
+// execution token on entry, every instruction first checks that its bytes
+// are still those it was made from, and guest addresses are base + offset.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -53,6 +58,26 @@ struct RoutineEmitter {
         return it != prog.owner.end() && it->second == r.entry;
     }
     std::string split() const { return r.tracks_split ? "split" : "g_split_sp_popped"; }
+    bool relocated() const { return prog.module_number >= 0; }
+
+    // Guest address of a (24-bit) ROM address or module offset as an
+    // expression; an offset outside the image may lie before it.
+    std::string at(uint32_t a) const {
+        if (!relocated()) return fmt("0x%06Xu", a);
+        if (a < prog.code_end) return fmt("base + 0x%06Xu", a);
+        return fmt("((base + 0x%06Xu) & 0xFFFFFFu)", a);
+    }
+    // File-scope helpers of one instruction; several modules share a source.
+    std::string local(const char* kind, uint32_t a) const {
+        if (!relocated()) return kind + hex6(a);
+        return fmt("m%03d_%s%06X", prog.module_number, kind, a);
+    }
+    // PC-relative operands are computed from the instruction's own address,
+    // which for module code is known only at run time.
+    bool pc_relative(const M68kInsn& in) const {
+        auto pcr = [](uint8_t ea) { return ea == 0x3A || ea == 0x3B; };
+        return relocated() && (pcr(in.src_ea) || pcr(in.dst_ea));
+    }
 
     // Control to a fixed address.
     std::string transfer(uint32_t t) {
@@ -62,10 +87,12 @@ struct RoutineEmitter {
             return "goto L_" + hex6(t) + ";";
         }
         if (recomp_is_translated(prog, t)) {
-            if (r.tracks_split) return fmt("{ recomp_guest_tail(0x%06Xu, &g_split_sp_popped, split); return; }", t);
-            return fmt("{ recomp_tail_call(0x%06Xu); return; }", t);
+            if (r.tracks_split)
+                return fmt("{ recomp_guest_tail(%s, &g_split_sp_popped, split); return; }", at(t).c_str());
+            return fmt("{ recomp_tail_call(%s); return; }", at(t).c_str());
         }
-        return fmt("{ recomp_guest_interpret(0x%06Xu, &g_split_sp_popped, %s); return; }", t, split().c_str());
+        return fmt("{ recomp_guest_interpret(%s, &g_split_sp_popped, %s); return; }", at(t).c_str(),
+                   split().c_str());
     }
 
     // Continuing at the next instruction: the next case, or a transfer.
@@ -82,8 +109,21 @@ struct RoutineEmitter {
     std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into) {
         const M68kInsn& in = ri.in;
         *falls_into = false;
-        std::string o = fmt("        g_cpu.PC = 0x%06Xu;\n        debug_trace_block();\n", ri.addr());
-        auto need_insn = [&] { o += "        static constexpr M68kInsn k = " + insn_init(in) + ";\n"; };
+        std::string o;
+        if (relocated())
+            o = fmt("        if (!recomp_module_enter(%s, cdi_module_%03d_dispatch, token)) return;\n",
+                    at(ri.addr()).c_str(), prog.module_number);
+        else
+            o = fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
+        o += "        debug_trace_block();\n";
+        auto need_insn = [&] {
+            if (!pc_relative(in)) {
+                o += "        static constexpr M68kInsn k = " + insn_init(in) + ";\n";
+                return;
+            }
+            o += "        static constexpr M68kInsn kc = " + insn_init(in) + ";\n";
+            o += "        M68kInsn k = kc;\n        k.addr = " + at(ri.addr()) + ";\n";
+        };
         std::string cyc = fmt("%u", ri.cycles);
         auto cycles_from_insn = [&] {
             if (ri.dynamic_cycles) {
@@ -100,20 +140,27 @@ struct RoutineEmitter {
             // helper and everything it calls inline there, so the constexpr
             // operands fold every addressing-mode test away, while the rest
             // of the routine stays cheap to compile.
-            std::string a = hex6(ri.addr());
-            *prelude += "static constexpr M68kInsn k_" + a + " = " + insn_init(in) + ";\n";
-            *prelude += "[[gnu::flatten]] static int op_" + a + "() { return " + ri.op + "(k_" + a + "); }\n";
+            const std::string k = local("k_", ri.addr()), op = local("op_", ri.addr());
+            *prelude += "static constexpr M68kInsn " + k + " = " + insn_init(in) + ";\n";
+            std::string call = op + "()";
+            if (pc_relative(in)) {
+                *prelude += "[[gnu::flatten]] static int " + op + "(uint32_t a) {\n    M68kInsn k = " + k +
+                            ";\n    k.addr = a;\n    return " + ri.op + "(k);\n}\n";
+                call = op + "(" + at(ri.addr()) + ")";
+            } else {
+                *prelude += "[[gnu::flatten]] static int " + op + "() { return " + ri.op + "(" + k + "); }\n";
+            }
             if (ri.dynamic_cycles) {
-                line("const uint32_t c = m68k_cycles(k_" + a + ");");
+                line("const uint32_t c = m68k_cycles(" + k + ");");
                 cyc = "c";
             }
             if (in.kind == K_DIVU || in.kind == K_DIVS) {
-                line("if (op_" + a + "() == M68K_OP_ZERO_DIVIDE) {");
-                line(fmt("    recomp_guest_zero_divide(0x%06Xu, %s, &g_split_sp_popped);", n, cyc.c_str()));
+                line("if (" + call + " == M68K_OP_ZERO_DIVIDE) {");
+                line(fmt("    recomp_guest_zero_divide(%s, %s, &g_split_sp_popped);", at(n).c_str(), cyc.c_str()));
                 line("    return;");
                 line("}");
             } else {
-                line("op_" + a + "();");
+                line(call + ";");
             }
             if (ri.popped_out != ri.popped_in) line(ri.popped_out ? "split += 1;" : "split -= 1;");
             line("runtime_charge(" + cyc + ");");
@@ -128,10 +175,10 @@ struct RoutineEmitter {
             }
             {
                 // Folded like the effects above: the condition becomes a test of SR.
-                std::string a = hex6(ri.addr());
-                *prelude += "static constexpr M68kInsn k_" + a + " = " + insn_init(in) + ";\n";
-                *prelude += "[[gnu::flatten]] static bool br_" + a + "() { return m68k_branch_taken(k_" + a + "); }\n";
-                line("const bool taken = br_" + a + "();");
+                const std::string k = local("k_", ri.addr()), br = local("br_", ri.addr());
+                *prelude += "static constexpr M68kInsn " + k + " = " + insn_init(in) + ";\n";
+                *prelude += "[[gnu::flatten]] static bool " + br + "() { return m68k_branch_taken(" + k + "); }\n";
+                line("const bool taken = " + br + "();");
             }
             line("runtime_charge(" + cyc + ");");
             line("if (taken) " + transfer(ri.target));
@@ -159,13 +206,13 @@ struct RoutineEmitter {
                 callee = "t";
             } else if (prog.entries.count(ri.target)) {
                 callees->insert(ri.target);
-                callee = "func_" + hex6(ri.target);
+                callee = recomp_entry_name(prog, ri.target);
             } else {
-                callee = fmt("0x%06Xu", ri.target);
+                callee = at(ri.target);
             }
-            line(fmt("recomp_push_return(0x%06Xu);", n));
+            line(fmt("recomp_push_return(%s);", at(n).c_str()));
             line("runtime_charge(" + cyc + ");");
-            line(fmt("if (recomp_call_site(0x%06Xu, %s, &g_split_sp_popped)) return;", n, callee.c_str()));
+            line(fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(), callee.c_str()));
             o += proceed(ri, next_case, falls_into);
             break;
         }
@@ -181,7 +228,8 @@ struct RoutineEmitter {
             line("return;");
             break;
         case RC_TRAP:
-            line(fmt("recomp_guest_trap(0x%06Xu, %u, %u, &g_split_sp_popped);", n, 32 + (in.imm & 15), ri.cycles));
+            line(fmt("recomp_guest_trap(%s, %u, %u, &g_split_sp_popped);", at(n).c_str(), 32 + (in.imm & 15),
+                     ri.cycles));
             line("return;");
             break;
         case RC_TRAPV:
@@ -189,14 +237,14 @@ struct RoutineEmitter {
             // The frame holds the next instruction, as on the 68000, so that
             // the handler's RTE does not run the TRAPV again.
             line("if (g_cpu.SR & SR_V) {");
-            line(fmt("    g_cpu.PC = 0x%06Xu;", n));
+            line(fmt("    g_cpu.PC = %s;", at(n).c_str()));
             line("    recomp_guest_enter_handler(7, &g_split_sp_popped);");
             line("    return;");
             line("}");
             o += proceed(ri, next_case, falls_into);
             break;
         case RC_STOP:
-            line(fmt("g_cpu.PC = 0x%06Xu;", n));
+            line(fmt("g_cpu.PC = %s;", at(n).c_str()));
             line(fmt("genesis_stop_until_interrupt(0x%04X);", in.imm & kM68kSrMask));
             line(fmt("runtime_charge(%u);", ri.cycles));
             line("return;");
@@ -212,10 +260,11 @@ struct RoutineEmitter {
             break;
         }
         case RC_ILLEGAL:
-            line(fmt("m68k_illegal_trap(0x%06Xu, 0x%04X);", ri.addr(), ri.opcode));
+            line(fmt("m68k_illegal_trap(%s, 0x%04X);", at(ri.addr()).c_str(), ri.opcode));
             break;
         case RC_ODD:
-            line(fmt("recomp_guest_address_error(0x%06Xu, 0x%04X, &g_split_sp_popped);", ri.addr(), ri.opcode));
+            line(fmt("recomp_guest_address_error(%s, 0x%04X, &g_split_sp_popped);", at(ri.addr()).c_str(),
+                     ri.opcode));
             line("return;");
             break;
         }
@@ -232,7 +281,14 @@ struct RoutineEmitter {
             falls.push_back(f);
         }
         std::string e = hex6(r.entry);
-        std::string o = *prelude + "\nvoid func_resume_" + e + "(uint32_t pc) {\n";
+        const std::string resume = recomp_resume_name(prog, r.entry);
+        std::string o = *prelude + "\nvoid " + resume + "(uint32_t pc) {\n";
+        if (relocated()) {
+            // The base stays put while this runs: dispatch sets it around the call.
+            o += fmt("    const uint32_t base = cdi_module_%03d_base;\n", prog.module_number);
+            o += fmt("    const uint64_t token = cdi_native_execution_token(base, cdi_module_%03d_dispatch);\n",
+                     prog.module_number);
+        }
         if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
         o += "    switch (pc) {\n    default:\n        return;\n";
         for (size_t i = 0; i < r.addrs.size(); ++i) {
@@ -243,7 +299,7 @@ struct RoutineEmitter {
             if (falls[i]) o += "        [[fallthrough]];\n";
         }
         o += "    }\n}\n\n";
-        o += "void func_" + e + "() { func_resume_" + e + "(0x" + e + "u); }\n\n";
+        o += "void " + recomp_entry_name(prog, r.entry) + "() { " + resume + "(0x" + e + "u); }\n\n";
         return o;
     }
 };
@@ -254,13 +310,23 @@ std::string sha_hex(const uint8_t d[32]) {
     return s;
 }
 
-// The manifest of generated disc modules; none are generated yet.
-std::string module_manifest(const RecompProgram&) {
+// The manifest when no module code is generated: the binder is then inert.
+std::string empty_manifest() {
     return "extern const uint32_t g_cdi_native_module_count = 0;\n"
            "extern const NativeModuleDescriptor g_cdi_native_modules[1] = {};\n";
 }
 
 }  // namespace
+
+std::string recomp_entry_name(const RecompProgram& prog, uint32_t entry) {
+    if (prog.module_number < 0) return "func_" + hex6(entry);
+    return fmt("cdi_module_%03d_func_%06X", prog.module_number, entry & 0xFFFFFF);
+}
+
+std::string recomp_resume_name(const RecompProgram& prog, uint32_t entry) {
+    if (prog.module_number < 0) return "func_resume_" + hex6(entry);
+    return fmt("cdi_module_%03d_resume_%06X", prog.module_number, entry & 0xFFFFFF);
+}
 
 std::string recomp_part_file(const std::string& name, int part) { return name + fmt("_part%02d.cpp", part); }
 std::string recomp_tables_file(const std::string& name) { return name + "_tables.cpp"; }
@@ -277,15 +343,20 @@ void recomp_assign_parts(RecompProgram* prog, int parts) {
     }
 }
 
-std::string recomp_emit_part(const RecompProgram& prog, int part, const std::string& name) {
+std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<uint32_t>* callees) {
     std::string code;
-    std::set<uint32_t> callees;
     for (auto& r : prog.routines) {
-        if (r.part != part) continue;
+        if (part >= 0 && r.part != part) continue;
         std::string prelude;
-        RoutineEmitter em{prog, r, &callees, &prelude, {}};
+        RoutineEmitter em{prog, r, callees, &prelude, {}};
         code += em.emit();
     }
+    return code;
+}
+
+std::string recomp_emit_part(const RecompProgram& prog, int part, const std::string& name) {
+    std::set<uint32_t> callees;
+    std::string code = recomp_emit_routines(prog, part, &callees);
     std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
     o += fmt("// %s, part %d.\n", name.c_str(), part);
     o += "#include \"tools/recomp/recomp_guest.h\"\n\n";
@@ -298,7 +369,7 @@ std::string recomp_emit_part(const RecompProgram& prog, int part, const std::str
 }
 
 // Tables, build data and the module manifest.
-std::string recomp_emit_tables(const RecompProgram& prog, const std::string& name) {
+std::string recomp_emit_tables(const RecompProgram& prog, const std::string& name, const std::string& manifest) {
     std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
     o += "// " + name + ": dispatch and resume tables, build data, module manifest.\n";
     o += "#include <cstdint>\n\n#include \"guest/guest_scheme.h\"\n\n";
@@ -322,5 +393,5 @@ std::string recomp_emit_tables(const RecompProgram& prog, const std::string& nam
     o += "extern const uint8_t cdi_compiled_bios_sha256[32] = {";
     for (int i = 0; i < 32; ++i) o += fmt(i ? ", 0x%02X" : "0x%02X", prog.sha256[i]);
     o += "};\n\n";
-    return o + module_manifest(prog);
+    return o + (manifest.empty() ? empty_manifest() : manifest);
 }

@@ -2,25 +2,35 @@
 //
 //   cdi_recomp --rom FILE [--symbols FILE] [--entry ADDR]... --out DIR
 //              [--name NAME] [--parts N]
+//              [--module FILE]... [--disc CUE]... [--module-parts N]
 //
 // Entries are the reset PC (the image's second long), the text symbols of
 // the list (nm output), and the addresses given with --entry (exception
 // handlers and other code reached only through tables). Writes NAME_tables.cpp
 // and NAME_part00.cpp ... into DIR, each only when its text changed.
+//
+// Module mode: the OS-9 modules of each --module file and those found on
+// each --disc image, numbered in that order, are translated from their entry
+// points into NAME_modules_part00.cpp ... (--module-parts, default 1), and
+// the tables source carries their manifest.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/recomp/recomp.h"
+#include "tools/recomp/recomp_module.h"
 
 namespace {
 
 int usage() {
     fprintf(stderr,
-            "usage: cdi_recomp --rom FILE [--symbols FILE] [--entry ADDR]... --out DIR [--name NAME] [--parts N]\n");
+            "usage: cdi_recomp --rom FILE [--symbols FILE] [--entry ADDR]... --out DIR [--name NAME] [--parts N]\n"
+            "                  [--module FILE]... [--disc CUE]... [--module-parts N]\n");
     return 2;
 }
 
@@ -49,6 +59,8 @@ bool write_if_changed(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     RecompOptions opt;
+    std::vector<std::pair<bool, std::string>> module_inputs;  // {from a disc, path}, in order
+    int module_parts = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return usage();
@@ -58,6 +70,9 @@ int main(int argc, char** argv) {
         else if (a == "--out") opt.out_dir = v;
         else if (a == "--name") opt.name = v;
         else if (a == "--parts") opt.parts = atoi(v.c_str());
+        else if (a == "--module") module_inputs.push_back({false, v});
+        else if (a == "--disc") module_inputs.push_back({true, v});
+        else if (a == "--module-parts") module_parts = atoi(v.c_str());
         else if (a == "--entry") {
             uint32_t e;
             if (!recomp_parse_address(v, &e)) {
@@ -70,6 +85,8 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.rom_path.empty() || opt.out_dir.empty() || opt.parts < 1 || opt.parts > 99) return usage();
+    if (module_parts == 0 && !module_inputs.empty()) module_parts = 1;
+    if (module_parts < 0 || module_parts > 99) return usage();
 
     RecompProgram prog;
     std::string error;
@@ -94,6 +111,24 @@ int main(int argc, char** argv) {
     recomp_split_routines(&prog);
     recomp_assign_parts(&prog, opt.parts);
 
+    std::vector<RecompModule> modules;
+    for (auto& [disc, path] : module_inputs) {
+        bool ok = disc ? recomp_load_disc_modules(path, &modules, &error)
+                       : recomp_load_module_file(path, &modules, &error);
+        if (!ok) {
+            fprintf(stderr, "cdi_recomp: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    recomp_translate_modules(&modules, module_parts > 0 ? module_parts : 1);
+    for (int p = 0; p < module_parts; ++p) {
+        std::string path = opt.out_dir + "/" + recomp_module_part_file(opt.name, p);
+        if (!write_if_changed(path, recomp_emit_module_part(modules, p, opt.name))) {
+            fprintf(stderr, "cdi_recomp: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+
     for (int p = 0; p < opt.parts; ++p) {
         std::string path = opt.out_dir + "/" + recomp_part_file(opt.name, p);
         if (!write_if_changed(path, recomp_emit_part(prog, p, opt.name))) {
@@ -102,11 +137,14 @@ int main(int argc, char** argv) {
         }
     }
     std::string tables = opt.out_dir + "/" + recomp_tables_file(opt.name);
-    if (!write_if_changed(tables, recomp_emit_tables(prog, opt.name))) {
+    if (!write_if_changed(tables, recomp_emit_tables(prog, opt.name, recomp_emit_manifest(modules)))) {
         fprintf(stderr, "cdi_recomp: cannot write %s\n", tables.c_str());
         return 1;
     }
     printf("cdi_recomp: %s: %zu routines, %zu instructions, %zu addresses left to the interpreter\n",
            opt.name.c_str(), prog.routines.size(), prog.insns.size(), prog.untranslated.size());
+    for (const RecompModule& m : modules)
+        printf("cdi_recomp: %s: module %03d \"%s\": %zu routines, %zu instructions\n", opt.name.c_str(),
+               m.prog.module_number, m.name.c_str(), m.prog.routines.size(), m.prog.insns.size());
     return 0;
 }

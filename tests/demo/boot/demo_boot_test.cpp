@@ -1,10 +1,18 @@
 // The demo title runs through start-up and the trampoline in-process and
 // leaves its results in guest RAM.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "guest/guest_scheme.h"
+#include "player/core/binder.h"
 #include "player/core/memory.h"
+#include "player/core/sha256.h"
 #include "player/core/startup.h"
 #include "player/core/timing.h"
+#include "player/devices/disc_image.h"
 #include "player/devices/mcd212.h"
 
 static uint32_t ram_long(uint32_t a) {
@@ -29,4 +37,55 @@ TEST(DemoBoot, RunsToItsStopWithEveryCheckPassed) {
     EXPECT_GE(ram_long(0x1010), 25u);
     EXPECT_EQ(ram_long(0x1014), 5u);
     EXPECT_NEAR(double(g_frame_count), expected_ticks, 2.0);
+
+    // The program module copied to $10000 ran there as generated module code.
+    EXPECT_EQ(ram_long(0x1018), 204u);
+    CdiNativeStats s;
+    cdi_native_state(&s);
+    EXPECT_EQ(s.manifest_size, 1u);
+    EXPECT_EQ(s.active_bindings, 1u);
+    EXPECT_EQ(s.bindings_made, 1u);
+    EXPECT_GE(s.dispatches, 1u);
+    EXPECT_EQ(s.identity_rejections, 0u);
+    ASSERT_EQ(g_cdi_native_module_count, 1u);
+    uint8_t digest[32];
+    cdi_sha256(g_ram0 + 0x10000, g_cdi_native_modules[0].image_size, digest);
+    EXPECT_EQ(memcmp(digest, g_cdi_native_modules[0].identity, 32), 0);
+}
+
+// The ROM embeds the module that is on the disc, byte for byte, and the
+// module code was generated from that image.
+TEST(DemoBoot, ModuleInRomIsTheDiscModule) {
+    CdiDiscImage img;
+    ASSERT_EQ(cdi_disc_open(DEMO_CUE, &img), 1);
+    CdiOs9Module mods[4];
+    ASSERT_EQ(cdi_scan_os9_modules(&img, mods, 4), 1);
+    EXPECT_STREQ(mods[0].name, "demo_module");
+    EXPECT_EQ(mods[0].crc24, 0x800FE3u);
+    CdiDiscFile files[16];
+    const int nfiles = cdi_list_files(&img, files, 16);
+    std::vector<uint8_t> file;
+    for (int i = 0; i < nfiles; ++i) {
+        if (strcmp(files[i].path, mods[0].file) != 0) continue;
+        file.resize(files[i].size);
+        ASSERT_EQ(cdi_read_file_form1(&img, &files[i], file.data(), file.size()), 1);
+    }
+    cdi_disc_close(&img);
+    ASSERT_GE(file.size(), uint64_t(mods[0].offset) + mods[0].size);
+    const std::vector<uint8_t> module(file.begin() + mods[0].offset, file.begin() + mods[0].offset + mods[0].size);
+
+    std::vector<uint8_t> rom(0x80000);
+    FILE* f = fopen(DEMO_ROM, "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fread(rom.data(), 1, rom.size(), f), rom.size());
+    fclose(f);
+    EXPECT_NE(std::search(rom.begin(), rom.end(), module.begin(), module.end()), rom.end());
+
+    ASSERT_EQ(g_cdi_native_module_count, 1u);
+    const NativeModuleDescriptor& d = g_cdi_native_modules[0];
+    EXPECT_STREQ(d.name, "demo_module");
+    EXPECT_EQ(d.image_size, module.size());
+    uint8_t digest[32];
+    cdi_sha256(module.data(), module.size(), digest);
+    EXPECT_EQ(memcmp(digest, d.identity, 32), 0);
 }
