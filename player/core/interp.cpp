@@ -93,15 +93,6 @@ int m68k_interp_decode_at(uint32_t addr, M68kInsn* out) {
     return ok ? out->length : 0;
 }
 
-static bool m68k_op_supported_kind(uint32_t kind) {
-    switch (kind) {
-#define KIND_CASE_(A, kind, name) case kind:
-        M68K_OP_NAMES(KIND_CASE_, 0)
-#undef KIND_CASE_
-        return true;
-    default: return false;
-    }
-}
 
 static void record_discovery(uint32_t target) {
     target &= 0xFFFFFF;
@@ -181,7 +172,7 @@ static ExecResult execute(const M68kInsn& in, uint32_t next, uint32_t* target) {
     }
     int rc = m68k_op_execute(in);
     if (rc == M68K_OP_DONE) return EXEC_NEXT;
-    if (rc == M68K_OP_ILLEGAL && m68k_op_supported_kind(in.kind)) s_illegal_ea = 1;
+    if (rc == M68K_OP_ILLEGAL && m68k_op_covers_kind(in.kind)) s_illegal_ea = 1;
     if (rc == M68K_OP_ZERO_DIVIDE) {
         // As the SCC68070: zero-divide exception with PC at the next instruction.
         g_cpu.PC = next;

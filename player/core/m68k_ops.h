@@ -1258,6 +1258,17 @@ inline bool m68k_legal_reset(const M68kInsn& in) { return m68k_legal_none(in); }
 // X(kind, function) for every per-kind function, e.g. X(K_ADD, m68k_op_add).
 #define M68K_OP_LIST(X) M68K_OP_NAMES(M68K_OP_PAIR_, X)
 
+// The kinds m68k_op_execute carries out (whatever their addressing modes).
+inline bool m68k_op_covers_kind(uint32_t kind) {
+    switch (kind) {
+#define M68K_COVERS_CASE_(A, kind, name) case kind:
+        M68K_OP_NAMES(M68K_COVERS_CASE_, 0)
+#undef M68K_COVERS_CASE_
+        return true;
+    default: return false;
+    }
+}
+
 inline int m68k_op_execute(const M68kInsn& in) {
     switch (in.kind) {
 #define M68K_OP_CASE_(A, kind, name) \

@@ -103,6 +103,9 @@ void recomp_track_discards(RecompProgram* prog, RecompRoutine* routine);
 void recomp_assign_parts(RecompProgram* prog, int parts);
 // Names of a routine's entry and resume functions (func_<ADDR>, or
 // cdi_module_NNN_func_<OFF> in module mode).
+// printf-style formatting into a string (at most 511 bytes).
+std::string recomp_fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+
 std::string recomp_entry_name(const RecompProgram& prog, uint32_t entry);
 std::string recomp_resume_name(const RecompProgram& prog, uint32_t entry);
 // The routines of one part (all with part -1); callees collects the entry

@@ -23,23 +23,14 @@ static_assert(sizeof(M68kInsn) == 44 && offsetof(M68kInsn, aux) == 43, "M68kInsn
 
 namespace {
 
-std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string fmt(const char* f, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, f);
-    vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
 
-std::string hex6(uint32_t a) { return fmt("%06X", a & 0xFFFFFF); }
+std::string hex6(uint32_t a) { return recomp_fmt("%06X", a & 0xFFFFFF); }
 
 // Every field is named (GCC warns about designated initializers that skip one).
 std::string insn_init(const M68kInsn& in) {
     std::string w;
-    for (int i = 0; i < 8; ++i) w += fmt(i ? ", 0x%X" : "0x%X", in.words[i]);
-    return fmt("{.addr = 0x%Xu, .kind = %uu, .size = %d, .words = {%s}, .nwords = %u, .length = %u, "
+    for (int i = 0; i < 8; ++i) w += recomp_fmt(i ? ", 0x%X" : "0x%X", in.words[i]);
+    return recomp_fmt("{.addr = 0x%Xu, .kind = %uu, .size = %d, .words = {%s}, .nwords = %u, .length = %u, "
                ".src_ea = %u, .dst_ea = %u, .reg = %d, .imm = 0x%Xu, .target = 0x%Xu, .dir = %u, .src_ext = %u, "
                ".dst_ext = %u, .aux = %u}",
                in.addr, in.kind, in.size, w.c_str(), in.nwords, in.length, in.src_ea, in.dst_ea, in.reg, in.imm,
@@ -63,14 +54,14 @@ struct RoutineEmitter {
     // Guest address of a (24-bit) ROM address or module offset as an
     // expression; an offset outside the image may lie before it.
     std::string at(uint32_t a) const {
-        if (!relocated()) return fmt("0x%06Xu", a);
-        if (a < prog.code_end) return fmt("base + 0x%06Xu", a);
-        return fmt("((base + 0x%06Xu) & 0xFFFFFFu)", a);
+        if (!relocated()) return recomp_fmt("0x%06Xu", a);
+        if (a < prog.code_end) return recomp_fmt("base + 0x%06Xu", a);
+        return recomp_fmt("((base + 0x%06Xu) & 0xFFFFFFu)", a);
     }
     // File-scope helpers of one instruction; several modules share a source.
     std::string local(const char* kind, uint32_t a) const {
         if (!relocated()) return kind + hex6(a);
-        return fmt("m%03d_%s%06X", prog.module_number, kind, a);
+        return recomp_fmt("m%03d_%s%06X", prog.module_number, kind, a);
     }
     // PC-relative operands are computed from the instruction's own address,
     // which for module code is known only at run time.
@@ -88,10 +79,10 @@ struct RoutineEmitter {
         }
         if (recomp_is_translated(prog, t)) {
             if (r.tracks_split)
-                return fmt("{ recomp_guest_tail(%s, &g_split_sp_popped, split); return; }", at(t).c_str());
-            return fmt("{ recomp_tail_call(%s); return; }", at(t).c_str());
+                return recomp_fmt("{ recomp_guest_tail(%s, &g_split_sp_popped, split); return; }", at(t).c_str());
+            return recomp_fmt("{ recomp_tail_call(%s); return; }", at(t).c_str());
         }
-        return fmt("{ recomp_guest_interpret(%s, &g_split_sp_popped, %s); return; }", at(t).c_str(),
+        return recomp_fmt("{ recomp_guest_interpret(%s, &g_split_sp_popped, %s); return; }", at(t).c_str(),
                    split().c_str());
     }
 
@@ -111,10 +102,10 @@ struct RoutineEmitter {
         *falls_into = false;
         std::string o;
         if (relocated())
-            o = fmt("        if (!recomp_module_enter(%s, cdi_module_%03d_dispatch, token)) return;\n",
+            o = recomp_fmt("        if (!recomp_module_enter(%s, cdi_module_%03d_dispatch, token)) return;\n",
                     at(ri.addr()).c_str(), prog.module_number);
         else
-            o = fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
+            o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
         o += "        debug_trace_block();\n";
         auto need_insn = [&] {
             if (!pc_relative(in)) {
@@ -124,7 +115,7 @@ struct RoutineEmitter {
             o += "        static constexpr M68kInsn kc = " + insn_init(in) + ";\n";
             o += "        M68kInsn k = kc;\n        k.addr = " + at(ri.addr()) + ";\n";
         };
-        std::string cyc = fmt("%u", ri.cycles);
+        std::string cyc = recomp_fmt("%u", ri.cycles);
         auto cycles_from_insn = [&] {
             if (ri.dynamic_cycles) {
                 o += "        const uint32_t c = m68k_cycles(k);\n";
@@ -156,7 +147,7 @@ struct RoutineEmitter {
             }
             if (in.kind == K_DIVU || in.kind == K_DIVS) {
                 line("if (" + call + " == M68K_OP_ZERO_DIVIDE) {");
-                line(fmt("    recomp_guest_zero_divide(%s, %s, &g_split_sp_popped);", at(n).c_str(), cyc.c_str()));
+                line(recomp_fmt("    recomp_guest_zero_divide(%s, %s, &g_split_sp_popped);", at(n).c_str(), cyc.c_str()));
                 line("    return;");
                 line("}");
             } else {
@@ -169,7 +160,7 @@ struct RoutineEmitter {
         }
         case RC_BRANCH:
             if (in.kind == K_BRA) {
-                line(fmt("runtime_charge(%u);", ri.cycles));
+                line(recomp_fmt("runtime_charge(%u);", ri.cycles));
                 line(transfer(ri.target));
                 break;
             }
@@ -186,7 +177,7 @@ struct RoutineEmitter {
             break;
         case RC_JMP:
             if (ri.has_target) {
-                line(fmt("runtime_charge(%u);", ri.cycles));
+                line(recomp_fmt("runtime_charge(%u);", ri.cycles));
                 line(transfer(ri.target));
                 break;
             }
@@ -210,60 +201,60 @@ struct RoutineEmitter {
             } else {
                 callee = at(ri.target);
             }
-            line(fmt("recomp_push_return(%s);", at(n).c_str()));
+            line(recomp_fmt("recomp_push_return(%s);", at(n).c_str()));
             line("runtime_charge(" + cyc + ");");
-            line(fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(), callee.c_str()));
+            line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(), callee.c_str()));
             o += proceed(ri, next_case, falls_into);
             break;
         }
         case RC_RTS:
         case RC_RTR:
             if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
-            line(fmt("%s(&g_split_sp_popped, %u);", ri.cls == RC_RTS ? "recomp_guest_rts" : "recomp_guest_rtr",
+            line(recomp_fmt("%s(&g_split_sp_popped, %u);", ri.cls == RC_RTS ? "recomp_guest_rts" : "recomp_guest_rtr",
                      ri.cycles));
             line("return;");
             break;
         case RC_RTE:
-            line(fmt("recomp_guest_rte(%u);", ri.cycles));
+            line(recomp_fmt("recomp_guest_rte(%u);", ri.cycles));
             line("return;");
             break;
         case RC_TRAP:
-            line(fmt("recomp_guest_trap(%s, %u, %u, &g_split_sp_popped);", at(n).c_str(), 32 + (in.imm & 15),
+            line(recomp_fmt("recomp_guest_trap(%s, %u, %u, &g_split_sp_popped);", at(n).c_str(), 32 + (in.imm & 15),
                      ri.cycles));
             line("return;");
             break;
         case RC_TRAPV:
-            line(fmt("runtime_charge(%u);", ri.cycles));
+            line(recomp_fmt("runtime_charge(%u);", ri.cycles));
             // The frame holds the next instruction, as on the 68000, so that
             // the handler's RTE does not run the TRAPV again.
             line("if (g_cpu.SR & SR_V) {");
-            line(fmt("    g_cpu.PC = %s;", at(n).c_str()));
+            line(recomp_fmt("    g_cpu.PC = %s;", at(n).c_str()));
             line("    recomp_guest_enter_handler(7, &g_split_sp_popped);");
             line("    return;");
             line("}");
             o += proceed(ri, next_case, falls_into);
             break;
         case RC_STOP:
-            line(fmt("g_cpu.PC = %s;", at(n).c_str()));
-            line(fmt("genesis_stop_until_interrupt(0x%04X);", in.imm & kM68kSrMask));
-            line(fmt("runtime_charge(%u);", ri.cycles));
+            line(recomp_fmt("g_cpu.PC = %s;", at(n).c_str()));
+            line(recomp_fmt("genesis_stop_until_interrupt(0x%04X);", in.imm & kM68kSrMask));
+            line(recomp_fmt("runtime_charge(%u);", ri.cycles));
             line("return;");
             break;
         case RC_MOVEC: {
             uint32_t ext = in.words[1];
             if (in.dir) {
-                line(fmt("m68k_movec_read(0x%03X);", ext & 0xFFF));
+                line(recomp_fmt("m68k_movec_read(0x%03X);", ext & 0xFFF));
             } else {
-                line(fmt("m68k_movec_write(0x%03X, g_cpu.%c[%u]);", ext & 0xFFF, (ext & 0x8000) ? 'A' : 'D',
+                line(recomp_fmt("m68k_movec_write(0x%03X, g_cpu.%c[%u]);", ext & 0xFFF, (ext & 0x8000) ? 'A' : 'D',
                          (ext >> 12) & 7));
             }
             break;
         }
         case RC_ILLEGAL:
-            line(fmt("m68k_illegal_trap(%s, 0x%04X);", at(ri.addr()).c_str(), ri.opcode));
+            line(recomp_fmt("m68k_illegal_trap(%s, 0x%04X);", at(ri.addr()).c_str(), ri.opcode));
             break;
         case RC_ODD:
-            line(fmt("recomp_guest_address_error(%s, 0x%04X, &g_split_sp_popped);", at(ri.addr()).c_str(),
+            line(recomp_fmt("recomp_guest_address_error(%s, 0x%04X, &g_split_sp_popped);", at(ri.addr()).c_str(),
                      ri.opcode));
             line("return;");
             break;
@@ -285,15 +276,15 @@ struct RoutineEmitter {
         std::string o = *prelude + "\nvoid " + resume + "(uint32_t pc) {\n";
         if (relocated()) {
             // The base stays put while this runs: dispatch sets it around the call.
-            o += fmt("    const uint32_t base = cdi_module_%03d_base;\n", prog.module_number);
-            o += fmt("    const uint64_t token = cdi_native_execution_token(base, cdi_module_%03d_dispatch);\n",
+            o += recomp_fmt("    const uint32_t base = cdi_module_%03d_base;\n", prog.module_number);
+            o += recomp_fmt("    const uint64_t token = cdi_native_execution_token(base, cdi_module_%03d_dispatch);\n",
                      prog.module_number);
         }
         if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
         o += "    switch (pc) {\n    default:\n        return;\n";
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t a = r.addrs[i];
-            o += fmt("    case 0x%06Xu:", a);
+            o += recomp_fmt("    case 0x%06Xu:", a);
             if (labels.count(a)) o += " L_" + hex6(a) + ":";
             o += " {\n" + bodies[i] + "    }\n";
             if (falls[i]) o += "        [[fallthrough]];\n";
@@ -306,7 +297,7 @@ struct RoutineEmitter {
 
 std::string sha_hex(const uint8_t d[32]) {
     std::string s;
-    for (int i = 0; i < 32; ++i) s += fmt("%02x", d[i]);
+    for (int i = 0; i < 32; ++i) s += recomp_fmt("%02x", d[i]);
     return s;
 }
 
@@ -320,15 +311,15 @@ std::string empty_manifest() {
 
 std::string recomp_entry_name(const RecompProgram& prog, uint32_t entry) {
     if (prog.module_number < 0) return "func_" + hex6(entry);
-    return fmt("cdi_module_%03d_func_%06X", prog.module_number, entry & 0xFFFFFF);
+    return recomp_fmt("cdi_module_%03d_func_%06X", prog.module_number, entry & 0xFFFFFF);
 }
 
 std::string recomp_resume_name(const RecompProgram& prog, uint32_t entry) {
     if (prog.module_number < 0) return "func_resume_" + hex6(entry);
-    return fmt("cdi_module_%03d_resume_%06X", prog.module_number, entry & 0xFFFFFF);
+    return recomp_fmt("cdi_module_%03d_resume_%06X", prog.module_number, entry & 0xFFFFFF);
 }
 
-std::string recomp_part_file(const std::string& name, int part) { return name + fmt("_part%02d.cpp", part); }
+std::string recomp_part_file(const std::string& name, int part) { return name + recomp_fmt("_part%02d.cpp", part); }
 std::string recomp_tables_file(const std::string& name) { return name + "_tables.cpp"; }
 
 // Consecutive routines per source, balanced by instruction count.
@@ -358,7 +349,7 @@ std::string recomp_emit_part(const RecompProgram& prog, int part, const std::str
     std::set<uint32_t> callees;
     std::string code = recomp_emit_routines(prog, part, &callees);
     std::string o = "// Generated from ROM sha256 " + sha_hex(prog.sha256) + " by tools/recomp; do not edit.\n";
-    o += fmt("// %s, part %d.\n", name.c_str(), part);
+    o += recomp_fmt("// %s, part %d.\n", name.c_str(), part);
     o += "#include \"tools/recomp/recomp_guest.h\"\n\n";
     // The ROM's sources share one counter of discarded returns, as one source would.
     o += "extern int cdi_rom_split_sp_popped;\n";
@@ -379,19 +370,28 @@ std::string recomp_emit_tables(const RecompProgram& prog, const std::string& nam
         o += "void func_" + e + "();\nvoid func_resume_" + e + "(uint32_t pc);\n";
     }
     o += "\nstatic const DispatchEntry s_dispatch_table[] = {\n";
-    for (auto& r : prog.routines) o += fmt("    {0x%06Xu, func_%06X},\n", r.entry, r.entry);
+    for (auto& r : prog.routines) o += recomp_fmt("    {0x%06Xu, func_%06X},\n", r.entry, r.entry);
     if (prog.routines.empty()) o += "    {0, nullptr},\n";
     o += "};\n\nstatic const ResumeEntry s_resume_table[] = {\n";
     for (auto& [a, ri] : prog.insns) {
         (void)ri;
-        o += fmt("    {0x%06Xu, func_resume_%06X},\n", a, prog.owner.at(a));
+        o += recomp_fmt("    {0x%06Xu, func_resume_%06X},\n", a, prog.owner.at(a));
     }
     if (prog.insns.empty()) o += "    {0, nullptr},\n";
     o += "};\n\n";
-    o += fmt("extern const CdiGuestTables cdi_guest_tables = {s_dispatch_table, %zuu, s_resume_table, %zuu};\n\n",
+    o += recomp_fmt("extern const CdiGuestTables cdi_guest_tables = {s_dispatch_table, %zuu, s_resume_table, %zuu};\n\n",
              prog.routines.size(), prog.insns.size());
     o += "extern const uint8_t cdi_compiled_bios_sha256[32] = {";
-    for (int i = 0; i < 32; ++i) o += fmt(i ? ", 0x%02X" : "0x%02X", prog.sha256[i]);
+    for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.sha256[i]);
     o += "};\n\n";
     return o + (manifest.empty() ? empty_manifest() : manifest);
+}
+
+std::string recomp_fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
 }

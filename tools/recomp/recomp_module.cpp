@@ -20,15 +20,6 @@ constexpr uint32_t kExcptField = 0x34;  // trap handler entry, 0 for none
 constexpr uint32_t kExecHeaderEnd = 0x48;
 constexpr int kMaxListed = 1 << 16;     // files or modules on one disc
 
-std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string fmt(const char* f, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, f);
-    vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -77,7 +68,7 @@ bool read_file(const std::string& path, std::vector<uint8_t>* out) {
 
 std::string sha_hex(const uint8_t d[32]) {
     std::string s;
-    for (int i = 0; i < 32; ++i) s += fmt("%02x", d[i]);
+    for (int i = 0; i < 32; ++i) s += recomp_fmt("%02x", d[i]);
     return s;
 }
 
@@ -89,12 +80,12 @@ std::string c_string(const std::string& text) {
             (c != '"' && c != '\\' && c != '?' && c >= 0x20 && c < 0x7F))
             s += char(c);
         else
-            s += fmt("\\%03o", c);
+            s += recomp_fmt("\\%03o", c);
     }
     return s + "\"";
 }
 
-std::string mod_id(const RecompModule& m) { return fmt("cdi_module_%03d", m.prog.module_number); }
+std::string mod_id(const RecompModule& m) { return recomp_fmt("cdi_module_%03d", m.prog.module_number); }
 
 uint32_t insn_length(const RecompInsn& ri) {
     // An instruction at an odd offset is decoded no further than its opcode.
@@ -107,7 +98,7 @@ std::string emit_code(const RecompModule& m) {
     std::set<uint32_t> callees;
     std::string code = recomp_emit_routines(p, -1, &callees);
     std::string o = "\n// " + std::string(72, '-') + "\n";
-    o += fmt("// Module %03d ", p.module_number) + c_string(m.name) + fmt(", %u bytes, sha256 ", p.code_end) +
+    o += recomp_fmt("// Module %03d ", p.module_number) + c_string(m.name) + recomp_fmt(", %u bytes, sha256 ", p.code_end) +
          sha_hex(p.sha256) + ":\n// code by module offset.\n\n";
     o += "uint32_t " + id + "_base;\n";
     o += "int " + id + "_dispatch(uint32_t base, uint32_t offset);\n";
@@ -118,30 +109,30 @@ std::string emit_code(const RecompModule& m) {
 std::string emit_dispatch(const RecompModule& m) {
     const RecompProgram& p = m.prog;
     const std::string id = mod_id(m);
-    const std::string rows = fmt("m%03d::entries", p.module_number);
-    std::string o = fmt("// Module %03d: dispatch by module offset.\n", p.module_number);
-    o += fmt("namespace m%03d {\n", p.module_number);
+    const std::string rows = recomp_fmt("m%03d::entries", p.module_number);
+    std::string o = recomp_fmt("// Module %03d: dispatch by module offset.\n", p.module_number);
+    o += recomp_fmt("namespace m%03d {\n", p.module_number);
     o += "// One row per translated instruction, sorted by offset.\n";
     o += "const ModuleResumeEntry entries[] = {\n";
     for (auto& [off, ri] : p.insns)
-        o += fmt("    {0x%06Xu, %s, %uu},\n", off, recomp_resume_name(p, p.owner.at(off)).c_str(), insn_length(ri));
+        o += recomp_fmt("    {0x%06Xu, %s, %uu},\n", off, recomp_resume_name(p, p.owner.at(off)).c_str(), insn_length(ri));
     o += "};\n";
     o += "constexpr size_t kRows = sizeof entries / sizeof entries[0];\n";
-    o += fmt("}  // namespace m%03d\n\n", p.module_number);
+    o += recomp_fmt("}  // namespace m%03d\n\n", p.module_number);
     o += "int " + id + "_has_offset(uint32_t offset) {\n";
-    o += "    return recomp_module_find(" + rows + ", " + fmt("m%03d", p.module_number) +
+    o += "    return recomp_module_find(" + rows + ", " + recomp_fmt("m%03d", p.module_number) +
          "::kRows, offset) != nullptr;\n}\n\n";
     o += "uint32_t " + id + "_instruction_size(uint32_t offset) {\n";
-    o += "    const ModuleResumeEntry* row = recomp_module_find(" + rows + ", " + fmt("m%03d", p.module_number) +
+    o += "    const ModuleResumeEntry* row = recomp_module_find(" + rows + ", " + recomp_fmt("m%03d", p.module_number) +
          "::kRows, offset);\n";
     o += "    return row ? row->length : 0;\n}\n\n";
     o += "int " + id + "_dispatch(uint32_t base, uint32_t offset) {\n";
-    o += "    return recomp_module_run(recomp_module_find(" + rows + ", " + fmt("m%03d", p.module_number) +
+    o += "    return recomp_module_run(recomp_module_find(" + rows + ", " + recomp_fmt("m%03d", p.module_number) +
          "::kRows, offset), &" + id + "_base, base, offset);\n}\n\n";
     o += "// Routine entries, ending with an all-zero row.\n";
     o += "extern const DispatchEntry " + id + "_entries[] = {\n";
     for (auto& r : p.routines)
-        o += fmt("    {0x%06Xu, %s},\n", r.entry, recomp_entry_name(p, r.entry).c_str());
+        o += recomp_fmt("    {0x%06Xu, %s},\n", r.entry, recomp_entry_name(p, r.entry).c_str());
     o += "    {0, nullptr},\n};\n";
     return o;
 }
@@ -161,16 +152,16 @@ bool recomp_load_module_file(const std::string& path, std::vector<RecompModule>*
         const uint8_t* m = d.data() + at;
         const size_t left = d.size() - at;
         if (left < kOs9HeaderSize || (uint32_t(m[0]) << 8 | m[1]) != kOs9ModuleSync) {
-            *error = fmt("%s: no OS-9 module at offset %zu", path.c_str(), at);
+            *error = recomp_fmt("%s: no OS-9 module at offset %zu", path.c_str(), at);
             return false;
         }
         const uint32_t size = be32(m + kOs9SizeField);
         if (size < kOs9MinModuleSize || size > left || !os9_module_header_parity_ok(m)) {
-            *error = fmt("%s: the OS-9 module at offset %zu has a bad header (size %u, %zu bytes left)", path.c_str(),
+            *error = recomp_fmt("%s: the OS-9 module at offset %zu has a bad header (size %u, %zu bytes left)", path.c_str(),
                          at, size, left);
             return false;
         }
-        out->push_back(make_module(m, size, count ? fmt("%s@%zu", path.c_str(), at) : path));
+        out->push_back(make_module(m, size, count ? recomp_fmt("%s@%zu", path.c_str(), at) : path));
         at += size;
         ++count;
     }
@@ -220,11 +211,11 @@ bool recomp_load_disc_modules(const std::string& path, std::vector<RecompModule>
             }
         }
         if (uint64_t(r.offset) + r.size > data.size()) {
-            *error = fmt("%s: cannot read the module at %s offset %u", path.c_str(), r.file, r.offset);
+            *error = recomp_fmt("%s: cannot read the module at %s offset %u", path.c_str(), r.file, r.offset);
             ok = false;
             break;
         }
-        out->push_back(make_module(data.data() + r.offset, r.size, fmt("%s:%s@%u", path.c_str(), r.file, r.offset)));
+        out->push_back(make_module(data.data() + r.offset, r.size, recomp_fmt("%s:%s@%u", path.c_str(), r.file, r.offset)));
     }
     cdi_disc_close(&img);
     return ok;
@@ -271,12 +262,12 @@ void recomp_translate_modules(std::vector<RecompModule>* modules, int parts) {
 }
 
 std::string recomp_module_part_file(const std::string& name, int part) {
-    return name + fmt("_modules_part%02d.cpp", part);
+    return name + recomp_fmt("_modules_part%02d.cpp", part);
 }
 
 std::string recomp_emit_module_part(const std::vector<RecompModule>& modules, int part, const std::string& name) {
     std::string o = "// Generated from OS-9 module images by tools/recomp; do not edit.\n";
-    o += fmt("// %s, module code part %d.\n", name.c_str(), part);
+    o += recomp_fmt("// %s, module code part %d.\n", name.c_str(), part);
     o += "#include \"tools/recomp/recomp_module_guest.h\"\n\n";
     // All generated code shares the ROM's counter of discarded returns, so
     // that every call site saves and restores the one an RTS reads.
@@ -300,16 +291,16 @@ std::string recomp_emit_manifest(const std::vector<RecompModule>& modules) {
         o += "uint32_t " + id + "_instruction_size(uint32_t offset);\n";
         o += "extern const DispatchEntry " + id + "_entries[];\n";
     }
-    o += fmt("\nextern const uint32_t g_cdi_native_module_count = %zuu;\n", modules.size());
-    o += fmt("extern const NativeModuleDescriptor g_cdi_native_modules[%zu] = {\n", modules.size());
+    o += recomp_fmt("\nextern const uint32_t g_cdi_native_module_count = %zuu;\n", modules.size());
+    o += recomp_fmt("extern const NativeModuleDescriptor g_cdi_native_modules[%zu] = {\n", modules.size());
     for (const RecompModule& m : modules) {
         const RecompProgram& p = m.prog;
         const std::string id = mod_id(m);
         std::string identity;
-        for (int i = 0; i < 32; ++i) identity += fmt(i ? ", 0x%02X" : "0x%02X", p.sha256[i]);
-        o += "    {" + c_string(m.name) + fmt(", %uu,\n     {", p.code_end) + identity + "},\n";
+        for (int i = 0; i < 32; ++i) identity += recomp_fmt(i ? ", 0x%02X" : "0x%02X", p.sha256[i]);
+        o += "    {" + c_string(m.name) + recomp_fmt(", %uu,\n     {", p.code_end) + identity + "},\n";
         o += "     " + id + "_has_offset, " + id + "_dispatch, " + id + "_entries, " +
-             fmt("%zuu, ", p.routines.size()) + id + "_instruction_size},\n";
+             recomp_fmt("%zuu, ", p.routines.size()) + id + "_instruction_size},\n";
     }
     o += "};\n";
     return o;

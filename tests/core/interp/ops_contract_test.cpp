@@ -15,15 +15,6 @@
 
 namespace {
 
-bool covered_kind(uint32_t kind) {
-    switch (kind) {
-#define KIND_CASE_(A, kind, name) case kind:
-        M68K_OP_NAMES(KIND_CASE_, 0)
-#undef KIND_CASE_
-        return true;
-    default: return false;
-    }
-}
 
 class OpsContract : public ::testing::Test {
 protected:
@@ -62,7 +53,7 @@ TEST_F(OpsContract, SupportedMatchesWhatExecuteCarriesOut) {
         bool supported = m68k_op_supported(in);
         int rc = m68k_op_execute(in);
         SCOPED_TRACE(testing::Message() << "opcode $" << std::hex << op << " kind " << std::dec << in.kind);
-        if (!covered_kind(in.kind)) {
+        if (!m68k_op_covers_kind(in.kind)) {
             EXPECT_EQ(rc, M68K_OP_ILLEGAL);
             EXPECT_FALSE(supported);
             continue;
