@@ -55,7 +55,7 @@ TEST_F(ExceptionFrame, BytesForBusErrorAndInterrupt) {
     memcpy(g_rom + (kInsnPc - kRomBase), insn, sizeof insn);
     M68kInsn decoded{};
     int length = m68k_interp_decode_at(kInsnPc, &decoded);
-    ASSERT_TRUE(length == 0 || length == 6) << length;
+    ASSERT_EQ(length, 6);
 
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.what);
