@@ -63,11 +63,10 @@ void cue_file_line(const char* rest, bool overlong, const std::string& folder, C
 
 void cue_track_line(const char* rest, CueSheet* cue) {
     ++cue->tracks;
+    // Only a MODE type says anything: "CDI/2352", the usual type of CD-i
+    // sheets, keeps Mode 2.
     const char* m = strstr(rest, "MODE");
-    if (m && m[4] && !is_space(m[4]))
-        cue->mode = m[4] == '1' ? 1 : 2;
-    else
-        cue->mode = 0;  // AUDIO, CDG, ...: not a data track at all
+    if (m && m[4] && !is_space(m[4])) cue->mode = m[4] == '1' ? 1 : 2;
 }
 
 // Reads the sheet line by line; the last FILE line names the BIN.

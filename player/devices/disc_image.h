@@ -18,7 +18,7 @@ struct CdiDiscImage {
     FILE* file;
     uint64_t size;          // bytes
     uint32_t sector_count;  // size / 2352
-    uint32_t track_mode;    // 1 or 2; 0 for a CUE track of another kind (AUDIO, ...)
+    uint32_t track_mode;    // 1 or 2
     // What the CUE sheet held (both 0 for a raw BIN): the mounted-media service
     // refuses sheets with several files or tracks.
     uint32_t cue_files;
