@@ -87,11 +87,11 @@ void refuse(const char* path) {
     fprintf(stderr, "[media] not a supported single-track Mode-2 CD-i image: %s\n", path);
 }
 
-// A usable CD-i disc: one Mode-2 track in one file of whole sectors, with a
-// CD-i or ISO 9660 volume descriptor at sector 16.
+// A usable CD-i disc: one Mode-2 track in one file, with a CD-i or ISO 9660
+// volume descriptor at sector 16. Bytes past the last whole sector are no
+// sector and are never served as one.
 bool acceptable(const CdiDiscImage* img) {
     if (img->track_mode != 2 || img->sector_count <= 16) return false;
-    if (img->size % CDI_RAW_SECTOR != 0) return false;   // truncated inside a sector
     if (img->cue_files > 1 || img->cue_tracks > 1) return false;
     uint8_t d[CDI_FORM1_DATA];
     if (!cdi_read_sector_form1(img, 16, d)) return false;

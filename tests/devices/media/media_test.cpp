@@ -113,12 +113,7 @@ TEST_F(Media, RefusedMountsKeepThePreviousDiscAndGeneration) {
         spit(at(name), text);
         return at(name);
     };
-    std::vector<uint8_t> bad(a.begin(), a.begin() + long(a.size()) - 1000);
-    spit(at("cut.bin"), bad);                                            // truncated inside a sector
     spit(at("short.bin"), std::vector<uint8_t>(a.begin(), a.begin() + 16 * 2352));
-    std::vector<uint8_t> extra = a;
-    extra.resize(a.size() + 100);
-    spit(at("extra.bin"), extra);
     std::vector<uint8_t> nolabel = a;
     memset(&nolabel[16 * 2352 + 24], 0, 8);
     spit(at("nolabel.bin"), nolabel);
@@ -140,11 +135,8 @@ TEST_F(Media, RefusedMountsKeepThePreviousDiscAndGeneration) {
         cue("two.cue", "FILE \"good.bin\" BINARY\n  TRACK 01 MODE2/2352\nFILE \"good.bin\" BINARY\n  TRACK 02 MODE2/2352\n"),
         cue("tracks.cue", "FILE \"good.bin\" BINARY\n  TRACK 01 MODE2/2352\n  TRACK 02 MODE2/2352\n"),
         cue("mode1.cue", "FILE \"good.bin\" BINARY\n  TRACK 01 MODE1/2352\n"),
-        cue("audio.cue", "FILE \"good.bin\" BINARY\n  TRACK 01 AUDIO\n"),
         cue("longname.cue", "FILE \"" + std::string(1100, 'n') + "\" BINARY\n"),
-        at("cut.bin"),
         at("short.bin"),
-        at("extra.bin"),
         at("nolabel.bin"),
         at("iso1.bin"),
         at("folder.bin"),
@@ -174,6 +166,47 @@ TEST_F(Media, RefusedMountsKeepThePreviousDiscAndGeneration) {
     // The same BIN under a proper sheet is fine.
     EXPECT_EQ(mount_quiet(cue("fine.cue", "FILE \"good.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n")), 1);
     EXPECT_EQ(cdi_media_generation(), gen + 1);
+}
+
+// Bytes past the last whole sector do not make a disc unusable; they are
+// simply no sector. "CDI/2352" is the track type most CD-i sheets carry.
+TEST_F(Media, PartialTailsAndCdiTrackSheetsMount) {
+    std::vector<uint8_t> cut(a.begin(), a.begin() + long(a.size()) - 1000);
+    std::vector<uint8_t> extra = a;
+    extra.resize(a.size() + 100, 0x5A);
+    spit(at("cut.bin"), cut);
+    spit(at("extra.bin"), extra);
+    spit(at("good.bin"), a);
+    spit(at("cdi.cue"), std::string("FILE \"good.bin\" BINARY\n  TRACK 01 CDI/2352\n"));
+    spit(at("audio.cue"), std::string("FILE \"good.bin\" BINARY\n  TRACK 01 AUDIO\n"));
+    const uint32_t whole = uint32_t(a.size() / 2352);
+    struct {
+        std::string path;
+        uint32_t sectors;
+        uint64_t size;
+    } cases[] = {
+        {at("cut.bin"), whole - 1, cut.size()},
+        {at("cdi.cue"), whole, a.size()},
+        {at("audio.cue"), whole, a.size()},
+        {at("extra.bin"), whole, extra.size()},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(mount_quiet(c.path), 1) << c.path;
+        EXPECT_EQ(cdi_media_sector_count(), c.sectors) << c.path;
+        EXPECT_EQ(cdi_media_track_mode(), 2) << c.path;
+        EXPECT_EQ(read_body(16), body_of(a, 16)) << c.path;
+        EXPECT_TRUE(read_body(c.sectors).empty()) << "a partial sector is no sector: " << c.path;
+        uint8_t last = 0;
+        EXPECT_EQ(cdi_media_mod_read(c.size - 1, &last, 1), 1) << c.path;
+        EXPECT_EQ(cdi_media_mod_read(c.size, &last, 1), 0) << c.path;
+    }
+    // extra.bin is mounted: its tail reads as stored, but cannot be patched,
+    // as no whole sector lies behind it to copy.
+    uint8_t tail[100];
+    ASSERT_EQ(cdi_media_mod_read(a.size(), tail, 100), 1);
+    EXPECT_EQ(tail[0], 0x5A);
+    EXPECT_EQ(tail[99], 0x5A);
+    EXPECT_EQ(cdi_media_mod_write(a.size(), tail, 1), 0);
 }
 
 TEST_F(Media, RemountAndEjectCountGenerationsAndDropPatches) {
