@@ -9,7 +9,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-if [ "${EXPECT_CONFIG:-}" = "scratch" ]; then export CDI_PLAYER_CONFIG_PATH="$scratch/player.cfg"; fi
+case "${EXPECT_CONFIG:-}" in
+  scratch) export CDI_PLAYER_CONFIG_PATH="$scratch/player.cfg" ;;
+  empty) export CDI_PLAYER_CONFIG_PATH= ;;  # present but empty: the default path
+esac
 out="$scratch/out.txt"
 "$@" >"$out" 2>&1
 got=$?
