@@ -12,6 +12,7 @@
 #include "player/core/landing.h"
 #include "player/core/memory.h"
 #include "player/core/timing.h"
+#include "tests/support/hand_guest.h"
 
 TestGuestLog g_test_log;
 
@@ -170,9 +171,4 @@ static const ResumeEntry s_resume_table[] = {
     {0x400280, func_resume_400280}, {0x400300, func_resume_400300}, {0x400340, func_resume_400340},
 };
 
-extern const CdiGuestTables cdi_guest_tables = {
-    s_dispatch_table, uint32_t(sizeof s_dispatch_table / sizeof s_dispatch_table[0]),
-    s_resume_table, uint32_t(sizeof s_resume_table / sizeof s_resume_table[0])};
-extern const uint8_t cdi_compiled_bios_sha256[32] = {};
-extern const uint32_t g_cdi_native_module_count = 0;
-extern const NativeModuleDescriptor g_cdi_native_modules[1] = {};
+CDI_HAND_GUEST_TABLES(s_dispatch_table, s_resume_table);
