@@ -22,6 +22,20 @@
 # EXCLUDE_FROM_ALL leaves the guest out of the default build.
 # Sets <name>_ROM, <name>_SYM (when there is one) and <name>_GEN_DIR in the
 # caller's scope.
+# Appends <prefix>00.cpp .. <prefix>NN.cpp (count files) to the list var,
+# as the generator names its split sources.
+function(cdi_guest_part_files var prefix count)
+  set(files ${${var}})
+  math(EXPR last "${count} - 1")
+  foreach(p RANGE ${last})
+    if(p LESS 10)
+      set(p 0${p})
+    endif()
+    list(APPEND files ${prefix}${p}.cpp)
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 function(cdi_add_guest name)
   cmake_parse_arguments(G "EXCLUDE_FROM_ALL" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE;DISC;MODULE_PARTS"
                         "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS;MODULES" ${ARGN})
@@ -45,13 +59,7 @@ function(cdi_add_guest name)
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_gen)
   set(outs ${dir}/${name}_tables.cpp)
-  math(EXPR last "${G_PARTS} - 1")
-  foreach(p RANGE ${last})
-    if(p LESS 10)
-      set(p 0${p})
-    endif()
-    list(APPEND outs ${dir}/${name}_part${p}.cpp)
-  endforeach()
+  cdi_guest_part_files(outs ${dir}/${name}_part ${G_PARTS})
 
   set(args --rom ${rom} --out ${dir} --name ${name} --parts ${G_PARTS})
   if(sym)
@@ -76,13 +84,7 @@ function(cdi_add_guest name)
       set(G_MODULE_PARTS 1)
     endif()
     list(APPEND args --module-parts ${G_MODULE_PARTS})
-    math(EXPR last "${G_MODULE_PARTS} - 1")
-    foreach(p RANGE ${last})
-      if(p LESS 10)
-        set(p 0${p})
-      endif()
-      list(APPEND outs ${dir}/${name}_modules_part${p}.cpp)
-    endforeach()
+    cdi_guest_part_files(outs ${dir}/${name}_modules_part ${G_MODULE_PARTS})
   endif()
   add_custom_command(
     OUTPUT ${outs}

@@ -114,6 +114,9 @@ struct M68kInsn {
 
 // Opcode fields to kinds.
 // shift/rotate type (00 AS, 01 LS, 10 ROX, 11 RO) to the left or right kind.
+// Shifts and rotates, register or memory form.
+inline constexpr bool m68k_is_shift_kind(uint32_t kind) { return kind >= K_ASL && kind <= K_ROR; }
+
 inline constexpr uint32_t shift_l[4] = {K_ASL, K_LSL, K_ROXL, K_ROL};
 inline constexpr uint32_t shift_r[4] = {K_ASR, K_LSR, K_ROXR, K_ROR};
 // Line 0, bits 11-9, bit 8 clear: the immediate group (0 = not an immediate op).

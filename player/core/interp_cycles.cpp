@@ -57,6 +57,7 @@ static uint32_t movem_cycles(const M68kInsn& in) {
 
 uint32_t m68k_cycles(const M68kInsn& in) {
     const int8_t sz = in.size;
+    if (m68k_is_shift_kind(in.kind)) return shift_cycles(in);
     switch (in.kind) {
     case K_MOVE: return 7 + cyc_ea(in.src_ea, sz) + cyc_ea(in.dst_ea, sz);
     case K_MOVEA: return 7 + cyc_ea(in.src_ea, sz);
@@ -110,14 +111,6 @@ uint32_t m68k_cycles(const M68kInsn& in) {
     case K_MULS: return 76 + cyc_ea(in.src_ea, SZ_WORD);
     case K_DIVU: return 130 + cyc_ea(in.src_ea, SZ_WORD);
     case K_DIVS: return 169 + cyc_ea(in.src_ea, SZ_WORD);
-    case K_ASL:
-    case K_ASR:
-    case K_LSL:
-    case K_LSR:
-    case K_ROXL:
-    case K_ROXR:
-    case K_ROL:
-    case K_ROR: return shift_cycles(in);
     case K_BTST:
     case K_BCHG:
     case K_BCLR:
@@ -150,15 +143,5 @@ uint32_t m68k_cycles(const M68kInsn& in) {
 }
 
 bool m68k_cycles_depend_on_registers(const M68kInsn& in) {
-    switch (in.kind) {
-    case K_ASL:
-    case K_ASR:
-    case K_LSL:
-    case K_LSR:
-    case K_ROXL:
-    case K_ROXR:
-    case K_ROL:
-    case K_ROR: return is_reg(in.dst_ea) && in.aux != 0;
-    default: return false;
-    }
+    return m68k_is_shift_kind(in.kind) && is_reg(in.dst_ea) && in.aux != 0;
 }
