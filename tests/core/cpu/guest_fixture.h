@@ -12,6 +12,7 @@
 #include "player/core/landing.h"
 #include "player/core/memory.h"
 #include "player/core/timing.h"
+#include "tests/support/guest_reset.h"
 
 inline constexpr uint32_t kSsp = 0x8000;
 inline constexpr uint32_t kUserSp = 0x6000;
@@ -27,24 +28,8 @@ inline std::vector<uint8_t> ram_bytes(uint32_t addr, uint32_t n) {
 class GuestFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        cdi_bus_set_flat_test_memory(nullptr);
-        memset(g_ram0, 0, sizeof g_ram0);
-        memset(g_ram1, 0, sizeof g_ram1);
-        for (uint32_t v = 0; v < 256; v++) {
-            uint32_t h = handler_of(v);
-            uint8_t* p = g_ram0 + v * 4;
-            p[0] = uint8_t(h >> 24);
-            p[1] = uint8_t(h >> 16);
-            p[2] = uint8_t(h >> 8);
-            p[3] = uint8_t(h);
-        }
-        g_cpu = M68kCpuState{};
+        test_reset_guest(handler_of);
         g_cpu.PC = kInsnPc;
-        runtime_reset_cpu_interrupt_state();
-        g_recomp_bus_armed = 0;
-        g_recomp_irq_armed = 0;
-        g_fault_opcode = 0;
-        g_fault_addr = 0;
     }
     void TearDown() override {
         runtime_reset_cpu_interrupt_state();

@@ -12,6 +12,7 @@
 #include "player/core/landing.h"
 #include "player/core/memory.h"
 #include "player/core/timing.h"
+#include "tests/support/guest_reset.h"
 
 inline constexpr uint32_t kKnownA = 0x3000;  // have generated code
 inline constexpr uint32_t kKnownB = 0x3100;
@@ -24,19 +25,10 @@ inline uint32_t handler_of(uint32_t vector) { return 0x10000 + vector * 0x10; }
 class InterpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cdi_bus_set_flat_test_memory(nullptr);
-        memset(g_ram0, 0, sizeof g_ram0);
-        memset(g_ram1, 0, sizeof g_ram1);
-        for (uint32_t v = 0; v < 256; ++v) poke32(v * 4, handler_of(v));
-        g_cpu = M68kCpuState{};
+        test_reset_guest(handler_of);
         g_cpu.SR = 0x2700;
         g_cpu.A[7] = kSsp;
         g_cpu.USP = kUsp;
-        runtime_reset_cpu_interrupt_state();
-        g_recomp_bus_armed = 0;
-        g_recomp_irq_armed = 0;
-        g_fault_addr = 0;
-        g_fault_opcode = 0;
     }
     void TearDown() override {
         runtime_reset_cpu_interrupt_state();
