@@ -10,6 +10,8 @@ packages=(
   binutils-m68k-linux-gnu
   python3 zlib1g-dev xorriso
   xvfb xauth mesa-utils libgl1-mesa-dri
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
+  unicode-data libharfbuzz-bin pngcheck python3-pil
 )
 
 sudo_cmd=()
