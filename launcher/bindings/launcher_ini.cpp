@@ -1,0 +1,194 @@
+// INI key-value writer: one key of one section set, everything else kept.
+#include "launcher/bindings/launcher_ini.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct IniLines {
+    std::vector<std::string> lines;
+};
+
+bool ini_read_all(const char* path, std::string* data) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    char buf[8192];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// Lines split at line feeds; a carriage return before a line feed, or at the
+// very end of the data, is dropped. A trailing line feed adds no empty line.
+void ini_split(const std::string& data, IniLines* out) {
+    out->lines.reserve(64);
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t lf = data.find('\n', start);
+        size_t end = lf == std::string::npos ? data.size() : lf;
+        size_t stop = end;
+        if (stop > start && data[stop - 1] == '\r') --stop;
+        if (lf == std::string::npos && stop == start) break;
+        out->lines.emplace_back(data, start, stop - start);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+}
+
+size_t ini_skip_blanks(const std::string& s, size_t i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return i;
+}
+
+int ini_fold(int c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+
+bool ini_equal_ci(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (ini_fold((unsigned char)a[i]) != ini_fold((unsigned char)b[i])) return false;
+    return true;
+}
+
+bool ini_is_header(const std::string& line) {
+    size_t i = ini_skip_blanks(line, 0);
+    return i < line.size() && line[i] == '[';
+}
+
+// The header's name: after "[" up to the first "]" or the end, untrimmed.
+bool ini_header_names(const std::string& line, const char* section) {
+    size_t i = ini_skip_blanks(line, 0) + 1;
+    size_t close = line.find(']', i);
+    size_t end = close == std::string::npos ? line.size() : close;
+    size_t len = strlen(section);
+    return end - i == len && ini_equal_ci(line.data() + i, section, len);
+}
+
+bool ini_is_blank(const std::string& line) {
+    return ini_skip_blanks(line, 0) == line.size();
+}
+
+// Key text at position i, then blanks or tabs, then "=".
+bool ini_key_at(const std::string& line, size_t i, const char* key) {
+    size_t len = strlen(key);
+    if (line.size() - i < len || !ini_equal_ci(line.data() + i, key, len)) return false;
+    size_t j = ini_skip_blanks(line, i + len);
+    return j < line.size() && line[j] == '=';
+}
+
+bool ini_is_key_line(const std::string& line, const char* key) {
+    return ini_key_at(line, ini_skip_blanks(line, 0), key);
+}
+
+bool ini_is_commented_key_line(const std::string& line, const char* key) {
+    size_t i = ini_skip_blanks(line, 0);
+    if (i >= line.size() || line[i] != '#') return false;
+    return ini_key_at(line, ini_skip_blanks(line, i + 1), key);
+}
+
+// Writes the whole text to a fresh temporary beside the target, flushes it
+// to the disk and renames it over the target; on any failure the temporary
+// is removed and the target keeps its old bytes.
+bool ini_store(const char* path, const std::string& text) {
+    std::string tmp;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char suffix[64];
+        snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", (long)getpid(), attempt);
+        tmp = std::string(path) + suffix;
+        fd = open(tmp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += (size_t)w;
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok && rename(tmp.c_str(), path) != 0) ok = false;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir(path);
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+} // namespace
+
+void launcher_ini_kv_write(const char* path, const char* section, const char* key, const char* value) {
+    if (!path || !*path || !section || !key) return;
+    std::string data;
+    IniLines file;
+    if (ini_read_all(path, &data)) ini_split(data, &file);
+
+    char key_line[768];
+    snprintf(key_line, sizeof key_line, "%s = %s", key, value ? value : "");
+    char header[96];
+    snprintf(header, sizeof header, "[%s]", section);
+
+    std::vector<std::string>& lines = file.lines;
+    bool found = false;
+    size_t begin = 0, end = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!ini_is_header(lines[i])) continue;
+        if (!found) {
+            if (ini_header_names(lines[i], section)) {
+                found = true;
+                begin = i + 1;
+            }
+        } else {
+            end = i;
+            break;
+        }
+    }
+
+    if (!found) {
+        if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
+        lines.emplace_back(header);
+        lines.emplace_back(key_line);
+    } else {
+        size_t hit = end;
+        for (size_t i = begin; i < end && hit == end; ++i)
+            if (ini_is_key_line(lines[i], key)) hit = i;
+        for (size_t i = begin; i < end && hit == end; ++i)
+            if (ini_is_commented_key_line(lines[i], key)) hit = i;
+        if (hit != end) {
+            lines[hit] = key_line;
+        } else {
+            size_t at = begin;
+            for (size_t i = begin; i < end; ++i)
+                if (!ini_is_blank(lines[i])) at = i + 1;
+            lines.insert(lines.begin() + (long)at, std::string(key_line));
+        }
+    }
+
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    ini_store(path, text);
+}
