@@ -1,0 +1,27 @@
+// File-system helpers of the mod catalog: UTF-8 texts as paths, containment
+// through links, opening only regular files, and file digests.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace RecompMod {
+
+// The path a UTF-8 text names. Linux paths are bytes, so the text is only
+// checked: overlong forms, surrogates, code points above U+10FFFF, cut
+// sequences and NUL bytes throw std::runtime_error "path is not valid UTF-8".
+std::filesystem::path utf8_path(const std::string& text);
+bool valid_utf8(const std::string& text);
+
+// Whether path lies strictly inside the folder root, links resolved.
+bool inside(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// Opens a file for binary reading when, after following links, it is a
+// regular file; a folder, FIFO or device counts as a file that cannot be
+// opened (and a FIFO never blocks). Null on failure.
+FILE* open_regular_file(const std::filesystem::path& path);
+
+// SHA-256 of the whole file as 64 lower-case hex digits.
+bool sha256_file(const std::filesystem::path& path, std::string& hex_out, std::string* error);
+
+}  // namespace RecompMod

@@ -1,0 +1,25 @@
+// rmod: drives the mod runtime from the command line for tests.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "rmod_commands.h"
+
+static const char kUsage[] =
+    "usage: rmod manifest FILE\n"
+    "       rmod digest FILE\n";
+
+int rmod_refuse(const std::string& message) {
+    fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    int code = 2;
+    if (argc >= 2) {
+        const char* command = argv[1];
+        if (strcmp(command, "manifest") == 0) code = rmod_cmd_manifest(argc - 2, argv + 2);
+        if (strcmp(command, "digest") == 0) code = rmod_cmd_digest(argc - 2, argv + 2);
+    }
+    if (code == 2) fputs(kUsage, stderr);
+    return code;
+}
