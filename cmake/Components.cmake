@@ -35,8 +35,14 @@ function(cdi_add_gtest name)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "CDI_TESTDATA=${CDI_TESTDATA};CDI_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  # Properties are set after discovery: lists (several labels, several
+  # variables) do not survive being passed through the discovery script.
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES"
+    " LABELS \"${T_LABELS}\""
+    " ENVIRONMENT \"CDI_TESTDATA=${CDI_TESTDATA};CDI_BUILD_DIR=${CMAKE_BINARY_DIR}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
 # A Google Benchmark executable; run by hand or with ctest -L bench.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test: once in
-# an optimised build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# an optimised build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the tests of threaded code (label tsan) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -13,3 +14,7 @@ ctest --test-dir build --output-on-failure --parallel "$jobs" -LE bench
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCDI_SANITIZE=ON
 cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -LE bench
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCDI_TSAN=ON
+cmake --build build-tsan --parallel "$jobs"
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L tsan
