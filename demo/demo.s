@@ -35,6 +35,8 @@ _start:
     .globl reset
 reset:
     move.w  #0x2700,%sr
+    cmpi.l  #INPUT_MAGIC,INPUT_RESTARTED.w  | restarted after the pointer check: only idle
+    beq     input_idle
     | Vector table: every vector points at unexpected, then the ones we use.
     lea     0.w,%a0
     move.w  #255,%d0
@@ -43,6 +45,7 @@ reset:
     move.l  #trap0_handler,0x80.w      | vector 32
     move.l  #trap1_handler,0x84.w      | vector 33
     move.l  #timer_handler,(56+TIMER_LEVEL)*4.w  | on-chip level-4 autovector
+    bsr     input_init
     | Clear the result block.
     lea     RESULT.w,%a0
     moveq   #6,%d0
@@ -72,6 +75,7 @@ back_in_supervisor:
     bsr     check_results
     move.l  %d0,MARKER.w
     bsr     wait_for_time
+    bsr     input_finish               | ends in a restart
     move.w  #0x2700,%sr
 1:  stop    #0x2700
     bra.s   1b
@@ -94,7 +98,6 @@ wait_for_time:
     bne.s   3b
     addq.l  #1,FIELDS.w
     dbra    %d2,2b
-    move.b  #0,PICR1                   | timer interrupts off again
     rts
 
 timer_handler:
@@ -158,6 +161,8 @@ trap1_handler:
 unexpected:
     stop    #0x2700
     bra.s   unexpected
+
+    .include "demo_input.s"
 
 | The module image, kept as data: it is code only once loaded into RAM.
     .data

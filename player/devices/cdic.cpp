@@ -9,3 +9,5 @@ uint32_t cdi_streaming_quiet_quanta(uint32_t n, uint64_t) { return n; }
 uint16_t cdic_dma_pull_word() { return 0; }
 void cdic_dma_push_word(uint16_t) {}
 void cdic_dma_complete() {}
+void cdic_set_drive_position(uint32_t, int) {}
+void cdic_transport_resume() {}

@@ -10,6 +10,7 @@
 #include "player/devices/mcd212_programs.h"
 #include "player/devices/mcd212_video.h"
 #include "player/devices/periph.h"
+#include "player/devices/slave.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ protected:
         runtime_set_realtime_pacing(0);
         periph_reset();
         mcd212_reset();
+        slave_reset();
+        slave_advance_quiet(0);  // in use, so it allows idle batches
     }
     void TearDown() override { g_mcd212_field_hook = nullptr; }
 };
