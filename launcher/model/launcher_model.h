@@ -165,9 +165,7 @@ typedef struct RecompLauncherCCardInfo {
     char message[160];
 } RecompLauncherCCardInfo;
 
-/* Inspection result of one host-managed card slot.
- *   host_card_state -> host_card_info
- */
+/* Inspection result of one host-managed card slot. */
 typedef struct RecompLauncherCHostCardInfo {
     int32_t ok;
     int32_t capacity;
@@ -503,9 +501,7 @@ typedef struct RecompLauncherCCustomContentDetail {
     char unit[128];
 } RecompLauncherCCustomContentDetail;
 
-/* What a review submits for one detail.
- *   content_answers -> submit_rows
- */
+/* What a review submits for one detail. */
 typedef struct RecompLauncherCCustomContentSubmit {
     char key[96];
     char value[256];
@@ -521,7 +517,7 @@ LAUNCHER_STATIC_ASSERT(sizeof(RecompLauncherCCustomContentDetail) == 2280, "cont
 LAUNCHER_STATIC_ASSERT(sizeof(RecompLauncherCCustomContentSubmit) == 1376, "content submit row");
 
 /* The host's custom-content provider, by slot.
- *   RecompLauncherCCustomContentProvider -> custom_content_provider
+ *   RecompLauncherCCustomContentProvider -> RecompLauncherCCustomContent
  */
 typedef struct RecompLauncherCCustomContent {
     void* user;
@@ -624,10 +620,8 @@ typedef struct RecompLauncherCHostControls {
  * launcher run. A null table or callback, or a zero switch, hides the
  * feature behind it. Switches are int32_t: the settings table names them by
  * their place in this record.
- *   rom_path -> image_path (of the entry call)
  *   needs_bios -> bios_used
  *   icon_path -> window_icon
- *   config_path -> config_path
  *   players -> player_count
  *   view_modes -> view_mode_labels
  *   feature_provider -> mod_provider
@@ -714,9 +708,9 @@ typedef struct RecompLauncherCHost {
     const int32_t* assist_default_pads;
     const char* const* assist_names;
     const char* assist_note;
-    int32_t assist_speed_min;
-    int32_t assist_speed_max;
-    int32_t assist_speed_unit;
+    int32_t ff_speed_min;
+    int32_t ff_speed_max;
+    int32_t ff_speed_unit;
     const LauncherSettings* default_settings;
     int32_t deadzone_offered;
     int32_t mouse_button_binding;
@@ -815,6 +809,23 @@ typedef struct RecompLauncherCHost {
     const char* const* language_names;
     int32_t language_count;
     int32_t display_refresh_hz;
+    const char* const* audio_devices;
+    int32_t audio_device_count;
+    const char* const* renderer_display_names;
+    int32_t smooth_motion_hidden;
+    int32_t linear_filter_hidden;
+    int32_t antialiasing_offered;
+    int32_t texture_filter_offered;
+    int32_t frame_interp_offered;
+    int32_t spu_hq_offered;
+    int32_t skip_fmv_offered;
+    int32_t analog_pads;
+    int32_t aspect_experimental;
+    const char* aspect_row_label;
+    int32_t msu1_choice_hidden;
+    int32_t assist_mode;
+    int32_t shortcut_keys_hidden;
+    uint32_t shortcut_hotkey_mask;
 
     /* jobs */
     int (*prepare_disc)(void* user, const char* path, char* error, size_t error_size);
@@ -1014,7 +1025,7 @@ struct LauncherSettings {
     int32_t host_card_enabled[2];
     int32_t rom_patch_enabled;
     int32_t last_disc;
-    int32_t netplay_mode;
+    int32_t netplay_mode_index;
     uint8_t netplay_match[LAUNCHER_NETPLAY_MATCH_BYTES];
 
     char bios_path[LAUNCHER_PATH_TEXT];
@@ -1161,24 +1172,154 @@ typedef struct LauncherCardInfoState {
 
 /* The launcher's whole state for one run. Created zeroed and filled by
  * launcher_model_init; every text is a fixed array, every host pointer is
- * borrowed. Groups in order.
- *   over_running_game -> opened_over_game
- *   rom_path -> image_path
- *   rom_chosen -> image_chosen
+ * borrowed. Groups in order. The views' binding-slot pad label is
+ * pad_bind_label: pad_label is the seat's gamepad text.
+ *   msu1_patch_offered -> msu1_patch_offer
+ *   password_record_path -> password_save_path
+ *   password_file -> password_text_path
+ *   password_file_label -> password_text_label
+ *   password_image -> password_save_path
+ *   password_image_label -> password_save_label
+ *   verify_disc_cb -> verify_disc
+ *   bios_check_callback -> verify_bios_ctx
+ *   sbi_cb -> sbi_combine
+ *   host_card_error -> host_card_message
+ *   host_card_state -> host_card_info
+ *   dlc_import_cb -> dlc_import
+ *   dlc_status -> dlc_message
+ *   peripheral_cb -> peripheral_set
+ *   prepare_cb -> prepare_disc
+ *   prepare_progress_cb -> prepare_disc_progress
+ *   build_cb -> rebuild_game
+ *   pgo_callback -> pgo_optimize
+ *   prepare_step_label -> setup_generate_title
+ *   setup_build_after_prepare -> build_after_prepare
+ *   setup_prepare_required -> prepare_required
+ *   setup_toolchain_step -> toolchain_step
+ *   native_save_offered -> native_save_available
+ *   hd_pack_offered -> hdpack_offered
+ *   offers_gyro -> gyro_offered
+ *   mouse_offered -> keyboard_mouse_offered
+ *   affine_offered -> affine_filter_offered
+ *   rom_patch_supported -> rom_patch_offered
+ *   rom_patch_status -> rom_patch_message
+ *   rom_source_provider -> rom_sources
+ *   cartridge_share -> cart_share
+ *   cart_share -> cart_share
+ *   pad_modes_shown -> pad_modes_offered
+ *   pad_modes_switchable -> pad_mode_selectable
+ *   pad_mode -> fixed_pad_mode
+ *   rom_patterns -> file_patterns
+ *   rom_pattern_count -> file_pattern_count
+ *   rom_filter_label -> file_filter_label
+ *   host_image_patterns -> file_patterns
+ *   host_image_pattern_count -> file_pattern_count
+ *   host_image_pattern_desc -> file_filter_label
+ *   bios_name -> bios_file_name
+ *   system_file_name -> bios_file_name
+ *   renderer_count -> renderer_choice_count
+ *   renderer_note -> renderer_note_text
+ *   renderer_offered_flag -> renderer_offered
+ *   internal_resolution_labels -> resolution_labels
+ *   internal_resolution_values -> resolution_values
+ *   internal_resolution_count -> resolution_count
+ *   internal_resolution_note -> resolution_note
+ *   supersampling_offered -> resolution_offered
+ *   automatic_quality_offered -> auto_quality_offered
+ *   screen_model_offered -> screen_kind_offered
+ *   interp_entry_count -> interp_entries
+ *   languages -> language_names
+ *   aspect_labels -> view_mode_labels
+ *   aspect_label_count -> view_mode_label_count
+ *   aspect_tooltip -> hint_text
+ *   display_layout_labels -> layout_labels
+ *   display_layout_count -> layout_label_count
+ *   extra_input_labels -> extra_button_labels
+ *   extra_input_count -> extra_button_count
+ *   shortcut_names -> assist_names
+ *   shortcut_note -> assist_note
+ *   shortcut_count -> assist_count
+ *   shortcut_default_keys -> assist_default_keys
  *   netplay -> netplay_callbacks
  *   netplay_available -> netplay_offered
  *   custom_content -> custom_content_provider
- *   content_message -> content_message
+ *   custom_import_type -> content_pending_type
+ *   custom_import_path -> content_pending_path
+ *   custom_import_name -> content_pending_name
+ *   custom_import_pending -> content_name_prompt
  *   content_error -> content_message
  *   custom_content_error -> content_message
  *   content_details -> review_rows
  *   content_answers -> submit_rows
  *   content_detail_count -> review_count
  *   content_review_ready -> review_loaded
+ *   mod_status -> mod_message
+ *   mod_feature_selected -> mod_feature_index
+ *   over_running_game -> opened_over_game
+ *   rom_path -> image_path
+ *   rom_chosen -> image_chosen
+ *   rom_display_name -> image_name
+ *   image_file_name -> image_name
+ *   image_report -> image_message
+ *   image_digest_text -> image_sha256_hex
+ *   disc_serial -> disc_check.serial
+ *   disc_region -> disc_check.region
+ *   disc_header_ok -> disc_check.identified
+ *   disc_verify_state -> disc_check.status
+ *   disc_check_state -> disc_check.status
+ *   disc_track_count -> disc_check.track_count
+ *   disc_tracks_ok -> disc_check.tracks_ok
+ *   disc_track_note -> disc_check.message
+ *   disc_sbi_state -> disc_check.sbi_state
+ *   disc_locked_by_host -> image_locked
+ *   tpak_title -> tpak_info[port].title
+ *   tpak_id -> tpak_info[port].id
+ *   tpak_art -> tpak_info[port].art
+ *   tpak_error -> tpak_message
+ *   tpak_rom_ok -> tpak_rom_readable
+ *   tpak_save_ok -> tpak_save_readable
+ *   config_player_tab -> controller_tab
+ *   skip_confirm_pending -> skip_prompt_open
+ *   pgo_confirm_pending -> pgo_confirm_open
+ *   fmv_timing_confirm_pending -> fmv_timing_confirm_open
+ *   restore_defaults_confirm -> restore_prompt_open
+ *   setup_wizard_open -> setup_active
+ *   setup_toolchain_passed -> toolchain_ready
+ *   bios_warn -> bios_warning
+ *   bundled_bios_offered -> builtin_bios
+ *   builtin_bios_offered -> builtin_bios
+ *   bios_switch_confirm -> bios_confirm_open
+ *   bios_switch_label -> bios_pending_path
  *   prepare_status -> job_status
  *   prepare_error -> job_error
  *   prepare_progress -> job_progress
  *   prepare_title -> job_title
+ *   np_join_lobby_open -> join_modal_open
+ *   np_moderation_open -> moderation_list_open
+ *   np_lan_joined -> lan_lobby
+ *   np_mode -> netplay_mode
+ *   np_selected_lobby -> selected_lobby
+ *   np_lobby_url -> lobby_url
+ *   np_lan_address -> lan_address
+ *   np_list_fetched -> list_requested
+ *   np_automatch_choice_open -> automatch_open
+ *   np_status -> netplay_status
+ *   np_room_settings_open -> lobby_settings_open
+ *   np_room_mods_open -> lobby_mods_open
+ *   np_room_max_players -> room_max_players
+ *   room_size -> host_max_players
+ *   lobby_name -> host_lobby_name
+ *   player_pad_instance -> pad_instance
+ *   player_pad_label -> pad_label
+ *   capture_state -> capture_active
+ *   capture_target -> capture_button
+ *   capture_index -> capture_button
+ *   capture_slot -> capture_second_slot
+ *   capture_map_all -> map_all_active
+ *   capture_wait_release -> map_all_wait_release
+ *   map_all_position -> map_all_step
+ *   camera_capture -> camera_capture_active
+ *   hotkey_capture -> hotkey_capture_active
  */
 struct LauncherModel {
     /* Identity */
@@ -1194,7 +1335,7 @@ struct LauncherModel {
     int (*native_save_path_fn)(void* user, const char* image_path, char* out, size_t size);
     void* native_save_user;
     int64_t native_save_size;
-    uint8_t native_save_offered;
+    uint8_t native_save_available;
     char save_status[256];
 
     /* Host capability flags */
@@ -1314,6 +1455,11 @@ struct LauncherModel {
     uint8_t tpak_info_valid[LAUNCHER_PAK_PORTS];
     uint8_t tpak_override[LAUNCHER_PAK_PORTS];
     uint8_t tpak_files_checked;
+    char tpak_slot_name[LAUNCHER_PAK_PORTS][64];
+    int32_t tpak_slot_pending[LAUNCHER_PAK_PORTS];
+    int32_t tpak_slot_state[LAUNCHER_PAK_PORTS];
+    char tpak_shared_message[LAUNCHER_PAK_PORTS][192];
+    uint8_t tpak_shared[LAUNCHER_PAK_PORTS];
     uint8_t tpak_rom_readable[LAUNCHER_PAK_PORTS];
     uint8_t tpak_save_readable[LAUNCHER_PAK_PORTS];
     char tpak_message[LAUNCHER_PAK_PORTS][192];
@@ -1345,6 +1491,17 @@ struct LauncherModel {
     uint8_t record_replay_offered;
     const char* record_replay_tooltip;
     uint8_t shader_offered;
+    uint8_t smooth_motion_hidden;
+    uint8_t linear_filter_hidden;
+    uint8_t antialiasing_offered;
+    uint8_t texture_filter_offered;
+    uint8_t frame_interp_offered;
+    uint8_t spu_hq_offered;
+    uint8_t skip_fmv_offered;
+    uint8_t analog_pads;
+    const char* const* audio_devices;
+    int32_t audio_device_count;
+    const char* const* renderer_display_names;
     uint8_t widescreen_offered;
     uint8_t adaptive_view_offered;
     uint8_t window_size_offered;
@@ -1355,6 +1512,7 @@ struct LauncherModel {
     int32_t msu1_pack_count;
     const char* msu1_patch_path;
     const char* msu1_prompt;
+    uint8_t msu1_choice_hidden;
     uint8_t msu1_patch_offer;
     uint8_t msu1_patch_done;
     uint8_t netplay_offered;
@@ -1372,10 +1530,9 @@ struct LauncherModel {
     const RecompLauncherCMusicPackInfo* music_pack_info;
     const RecompLauncherCMusicChoices* music_choice_provider;
     int32_t custom_content_selected;
-    char custom_import_type[96];
-    char custom_import_path[1024];
-    char custom_import_name[128];
-    uint8_t custom_import_pending;
+    char content_pending_type[96];
+    char content_pending_path[1024];
+    char content_pending_name[128];
     uint8_t content_name_prompt;
     char content_message[256];
     RecompLauncherCCustomContentStatus content_status;
@@ -1383,7 +1540,7 @@ struct LauncherModel {
     int32_t review_count;
     RecompLauncherCCustomContentDetail* review_rows;
     RecompLauncherCCustomContentSubmit* submit_rows;
-    char mod_status[256];
+    char mod_message[256];
     int32_t mod_feature_index;
     int32_t mod_package_selected;
     uint8_t mod_page_mode;
@@ -1414,6 +1571,8 @@ struct LauncherModel {
     const char* const* view_mode_labels;
     int32_t view_mode_label_count;
     const char* const* view_mode_tooltips;
+    uint8_t aspect_experimental;
+    const char* aspect_row_label;
     const char* const* layout_labels;
     int32_t layout_label_count;
     uint8_t host_binding_arrays;
@@ -1423,12 +1582,15 @@ struct LauncherModel {
     int32_t assist_count;
     uint8_t assist_locked_all;
     uint32_t assist_lock_mask;
-    int32_t assist_selected; /* 0-based, -1 none */
-    int32_t assist_speed_min;
-    int32_t assist_speed_max;
-    int32_t assist_speed_unit;
+    int32_t select_shortcut_index; /* 0-based, -1 none */
+    int32_t ff_speed_min;
+    int32_t ff_speed_max;
+    int32_t ff_speed_unit;
     const char* const* assist_names;
     const char* assist_note;
+    uint8_t assist_mode;
+    uint8_t shortcut_keys_hidden;
+    uint32_t shortcut_hotkey_mask;
     int32_t assist_default_keys[LAUNCHER_ASSIST_SLOTS];
     int32_t assist_default_pads[LAUNCHER_ASSIST_SLOTS];
     uint8_t virtual_stylus_offered;
@@ -1597,22 +1759,65 @@ struct LauncherModel {
     char job_status[256];
     char job_error[640];
     float job_progress; /* -1 unknown */
-    float job_progress_estimate;
+    float prepare_progress_estimate;
     int32_t job_spinner;
     uint8_t prepare_done;
     char rebuilt_exe_path[512];
 
     /* Lobby */
-    char lobby_name[96];
+    uint8_t np_network_settings_open;
+    uint8_t np_join_direct_open;
+    char np_password[64];
+    uint8_t name_modal_open;
+    uint8_t name_modal_asked;
+    char name_modal_error[128];
+    char lobby_name_error[128];
+    uint8_t host_modal_open;
+    uint8_t join_modal_open;
+    uint8_t moderation_list_open;
+    uint8_t report_open;
+    char report_message_id[40];
+    char report_name[64];
+    int32_t report_reason;
+    char report_note[512];
+    char report_error[160];
+    uint8_t lan_lobby;
+    int32_t netplay_mode; /* 1 LAN or direct address, 2 online */
+    char name_edit[64];
+    char lobby_url[256];
+    char host_password[64];
+    char host_ip[64];
+    char preferred_ip[64];
+    int32_t host_address_count;
+    LauncherHostAddress host_addresses[8];
+    char lan_address[96];
+    uint8_t host_lan_room;
+    uint8_t list_requested;
+    uint8_t match_found_shown;
+    uint8_t automatch_open;
+    char netplay_status[160];
+    uint8_t lobby_settings_open; /* cleared together with the next byte */
+    uint8_t lobby_mods_open;
+    uint8_t public_ip_asked;
+    char relay_text[200];
+    int32_t room_max_players;
+    char lobby_chat_input[256];
+    int32_t lobby_chat_last_id;
+    int32_t lobby_chat_newest_id;
+    uint8_t lobby_chat_refocus;
+    char server_chat_input[256];
+    int32_t server_chat_last_id;
+    uint8_t server_chat_refocus;
+    char host_lobby_name[96];
     char lobby_player_name[64];
     char lobby_address[256];
     char host_port[16];
     char public_ip[64];
-    char direct_ip[64];
-    char direct_port[16];
+    char np_direct_ip[64];
+    char np_direct_port[16];
     int32_t selected_lobby;
-    int32_t room_size;
-    int32_t lobby_match_switch;
+    int32_t host_max_players;
+    uint8_t rollback;
     int32_t input_delay;
     uint8_t manual_delay;
     int32_t input_prediction;
@@ -1621,7 +1826,6 @@ struct LauncherModel {
     uint8_t lobby_room_open;
     int32_t lobby_side_tab;
     int32_t lobby_chat_mark;
-    char netplay_message[96];
 
     /* Capture and binding texts */
     uint8_t capture_active;
@@ -1630,6 +1834,7 @@ struct LauncherModel {
     uint8_t capture_pad;
     uint8_t capture_accepts_mouse;
     uint8_t capture_assist;
+    uint8_t capture_armed;
     uint8_t map_all_active;
     int32_t map_all_step;
     uint8_t map_all_wait_release;
@@ -1638,11 +1843,12 @@ struct LauncherModel {
     uint8_t hotkey_capture_active;
     int32_t hotkey_capture_index;
     int32_t pad_instance[LAUNCHER_MAX_PLAYERS];
-    char pad_label[LAUNCHER_MAX_PLAYERS][64];
+    char pad_label[LAUNCHER_MAX_PLAYERS][64]; /* the seat's gamepad text */
+    char pad_display_name[LAUNCHER_MAX_PLAYERS][64];
     char bind_label[LAUNCHER_MAX_PLAYERS][LAUNCHER_BIND_SLOTS][32];
     char bind_label_alt[LAUNCHER_MAX_PLAYERS][LAUNCHER_BIND_SLOTS][32];
     char pad_bind_label[LAUNCHER_MAX_PLAYERS][LAUNCHER_BIND_SLOTS][32];
-    char pad_bind_label_alt[LAUNCHER_MAX_PLAYERS][LAUNCHER_BIND_SLOTS][32];
+    char pad_label_alt[LAUNCHER_MAX_PLAYERS][LAUNCHER_BIND_SLOTS][32];
     char camera_key_label[12][32];
     char hotkey_labels[LAUNCHER_HOTKEY_COUNT][3][32];
 };
