@@ -60,3 +60,26 @@ function(cdi_add_benchmark name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.2)
   set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()
+
+# A libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer),
+# only in a tree configured with -DCDI_FUZZ=ON. It is also a CTest test
+# labelled fuzz that runs for CDI_FUZZ_SECONDS from the seeds in CORPUS; new
+# inputs it finds go to a corpus folder in the build tree.
+function(cdi_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT CDI_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${CDI_WARNINGS} -fsanitize=fuzzer,address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzzers ${name})
+  set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${found})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${CDI_FUZZ_SECONDS} -rss_limit_mb=2048
+    -print_final_stats=1 ${found} ${F_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()

@@ -1,17 +1,20 @@
 // The command table: one line per group of subcommands. A new group adds a
 // file with its rows and one extern and one line here.
 #include "tools/lmtool/lmtool.h"
-#include "tools/lmtool/lmtool_emoji.h"
 
 extern const LmtoolCommand kLmtoolSettingsCommands[];
 extern const int kLmtoolSettingsCommandCount;
-
-static const LmtoolCommand kLmtoolEmojiCommands[] = {
-    {"emoji", "scan|render|flags ...", lmtool_emoji},
-};
+extern const LmtoolCommand kLmtoolEmojiCommands[];
+extern const int kLmtoolEmojiCommandCount;
+extern const LmtoolCommand kLmtoolHashCommands[];
+extern const int kLmtoolHashCommandCount;
+extern const LmtoolCommand kLmtoolPatchCommands[];
+extern const int kLmtoolPatchCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
-    {kLmtoolEmojiCommands, 1},
+    {kLmtoolEmojiCommands, kLmtoolEmojiCommandCount},
+    {kLmtoolHashCommands, kLmtoolHashCommandCount},
+    {kLmtoolPatchCommands, kLmtoolPatchCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

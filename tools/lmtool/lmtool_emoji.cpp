@@ -2,7 +2,7 @@
 //              render FILE H OUT [--flags SHEET]
 //              backend
 //              flags SHEET...
-#include "tools/lmtool/lmtool_emoji.h"
+#include "tools/lmtool/lmtool.h"
 
 #include "launcher/model/recomp_emoji.h"
 #include "launcher/model/recomp_emoji_flags.h"
@@ -19,14 +19,7 @@
 
 namespace {
 
-int usage() {
-  fprintf(stderr,
-          "usage: lmtool emoji scan FILE [FROM]\n"
-          "       lmtool emoji render FILE H OUT [--flags SHEET]\n"
-          "       lmtool emoji backend\n"
-          "       lmtool emoji flags SHEET...\n");
-  return 2;
-}
+int usage() { return lmtool_usage_error("emoji", "bad arguments"); }
 
 bool read_file(const char* path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -104,9 +97,7 @@ int flags(int argc, char** argv) {
   return 0;
 }
 
-}  // namespace
-
-int lmtool_emoji(int argc, char** argv) {
+int emoji(int argc, char** argv) {
   if (argc < 1) return usage();
   const char* command = argv[0];
   if (strcmp(command, "scan") == 0) return scan(argc, argv);
@@ -119,3 +110,11 @@ int lmtool_emoji(int argc, char** argv) {
   }
   return usage();
 }
+
+}  // namespace
+
+extern const LmtoolCommand kLmtoolEmojiCommands[] = {
+    {"emoji",
+     "scan FILE [FROM] | render FILE H OUT [--flags SHEET] | backend | flags SHEET...", emoji},
+};
+extern const int kLmtoolEmojiCommandCount = 1;

@@ -71,4 +71,4 @@ std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
-std::string lmtool_emoji() { return shell_quote(LMTOOL_EMOJI) + " emoji"; }
+std::string lmtool_emoji() { return shell_quote(LMTOOL) + " emoji"; }
