@@ -89,6 +89,7 @@ wait_for_time:
     move.w  #65536-TIMER_PERIOD,T0
     move.b  #TIMER_LEVEL,PICR1
     move.w  #0x2000,%sr                | open all interrupt levels
+    bsr     video_setup                | the picture (demo_video.s), while the timer runs
 1:  cmpi.l  #TIMER_WAIT,TIMER_TICKS.w
     blo.s   1b
     moveq   #FIELD_WAIT-1,%d2
@@ -163,6 +164,7 @@ unexpected:
     bra.s   unexpected
 
     .include "demo_input.s"
+    .include "demo_video.s"
 
 | The module image, kept as data: it is code only once loaded into RAM.
     .data

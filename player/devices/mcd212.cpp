@@ -301,6 +301,8 @@ void mcd212_debug_state(uint16_t slots[32], uint8_t* display_status, uint8_t* in
     if (field_line) *field_line = vdsc.field_line;
 }
 
+double mcd212_debug_line_time() { return vdsc.line_time; }
+
 void cdi_board_job_state(uint64_t* batches, uint64_t* quanta, uint64_t* declined, uint64_t* early_stops) {
     if (batches) *batches = board_jobs.batches;
     if (quanta) *quanta = board_jobs.quanta;

@@ -27,5 +27,6 @@ void mcd212_framebuffer_info(uint16_t* width, uint16_t* height, uint64_t* sequen
 uint64_t mcd212_framebuffer_hash(uint16_t* width, uint16_t* height, uint64_t* sequence);
 void mcd212_debug_state(uint16_t slots[32], uint8_t* display_status, uint8_t* interrupt_status,
                         uint32_t* line_counter, uint16_t* field_line);
+double mcd212_debug_line_time();  // ns accumulated towards the current line's end
 void cdi_board_job_state(uint64_t* batches, uint64_t* quanta, uint64_t* declined,
                          uint64_t* early_stops);

@@ -38,6 +38,12 @@ TEST(DemoBoot, RunsToItsStopWithEveryCheckPassed) {
     EXPECT_EQ(ram_long(0x1014), 5u);
     EXPECT_NEAR(double(g_frame_count), expected_ticks, 2.0);
 
+    // Plane A's initial program raises the program interrupt once a field
+    // from the field after the display came on; the demo counted them.
+    EXPECT_GE(ram_long(0x1200), 20u);
+    EXPECT_LE(ram_long(0x1200), g_frame_count);
+    EXPECT_GE(ram_long(0x1200) + 6, g_frame_count) << "the setup takes fewer than five fields";
+
     // The program module copied to $10000 ran there as generated module code.
     EXPECT_EQ(ram_long(0x1018), 204u);
     CdiNativeStats s;
