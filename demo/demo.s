@@ -54,6 +54,7 @@ reset:
     | A user stack for the excursion into user mode.
     lea     USER_STACK,%a0
     move.l  %a0,%usp
+    bsr     clock_begin                | battery block and first clock reading
 
     moveq   #100,%d1
     bsr     sum_to_n                   | d0 = 1 + 2 + ... + d1
@@ -75,6 +76,7 @@ back_in_supervisor:
     bsr     check_results
     move.l  %d0,MARKER.w
     bsr     wait_for_time
+    bsr     clock_end                  | second clock reading
     bsr     input_finish               | ends in a restart
     move.w  #0x2700,%sr
 1:  stop    #0x2700
@@ -165,6 +167,7 @@ unexpected:
 
     .include "demo_input.s"
     .include "demo_video.s"
+    .include "demo_clock.s"
 
 | The module image, kept as data: it is code only once loaded into RAM.
     .data

@@ -13,6 +13,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev
+  strace faketime
 )
 
 sudo_cmd=()

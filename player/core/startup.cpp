@@ -1,6 +1,7 @@
 // Start-up, command line and shutdown of the player.
 #include "player/core/startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,9 @@ static int load_bios(const char* path, uint32_t* reset_ssp, uint32_t* reset_pc, 
 int cdi_player_main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     setvbuf(stderr, nullptr, _IONBF, 0);
+    // A file-size limit fails the write (the battery save reports it)
+    // instead of killing the player.
+    signal(SIGXFSZ, SIG_IGN);
 
     StartupArgs args;
     int early = parse_command_line(argc, argv, &args);

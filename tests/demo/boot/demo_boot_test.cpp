@@ -31,9 +31,11 @@ TEST(DemoBoot, RunsToItsStopWithEveryCheckPassed) {
 
     // The timer was set to overflow every 3,142 ticks of CPU clock / 96
     // (about one PAL field): the interrupts taken match the cycles run, the
-    // demo waited for 25 of them and then counted 5 field ends itself.
+    // demo waited for 25 of them and then counted 5 field ends itself. The
+    // code before the timer starts and after it stops (the battery clock
+    // readings among it) runs without interrupts: half a tick of slack.
     double expected_ticks = double(g_total_cycles) / 96.0 / 3142.0;
-    EXPECT_NEAR(double(ram_long(0x1010)), expected_ticks, 1.0);
+    EXPECT_NEAR(double(ram_long(0x1010)), expected_ticks, 1.5);
     EXPECT_GE(ram_long(0x1010), 25u);
     EXPECT_EQ(ram_long(0x1014), 5u);
     EXPECT_NEAR(double(g_frame_count), expected_ticks, 2.0);
