@@ -4,7 +4,6 @@
 #include "player/devices/disc_image.h"
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -34,25 +33,20 @@ struct CueSheet {
     uint32_t tracks = 0;
 };
 
+// Only a quoted name names the BIN: a FILE line without one is passed over.
 void cue_file_line(const char* rest, bool overlong, const std::string& folder, CueSheet* cue) {
+    while (is_space(*rest)) ++rest;
+    if (*rest != '"') return;
     cue->named = true;
     cue->usable = false;
     ++cue->files;
-    while (is_space(*rest)) ++rest;
     std::string name;
-    if (*rest == '"') {
-        const char* end = strchr(rest + 1, '"');
-        if (end) {
-            name.assign(rest + 1, end);
-            cue->usable = !name.empty();
-        } else {
-            name.assign(rest + 1);
-        }
-    } else {
-        const char* end = rest;
-        while (*end && !is_space(*end)) ++end;
-        name.assign(rest, end);
+    const char* end = strchr(rest + 1, '"');
+    if (end) {
+        name.assign(rest + 1, end);
         cue->usable = !name.empty();
+    } else {
+        name.assign(rest + 1);  // an unterminated quote: refused, never an earlier line's BIN
     }
     if (overlong) {
         cue->usable = false;
@@ -96,9 +90,10 @@ void cue_parse(const char* cue_path, CueSheet* cue) {
     fclose(f);
 }
 
+// ".cue" and ".CUE" only: "game.Cue" is a raw BIN.
 bool ends_with_cue(const char* path) {
     size_t n = strlen(path);
-    return n >= 4 && strcasecmp(path + n - 4, ".cue") == 0;
+    return n >= 4 && (strcmp(path + n - 4, ".cue") == 0 || strcmp(path + n - 4, ".CUE") == 0);
 }
 
 }  // namespace
@@ -211,6 +206,9 @@ int cdi_read_volume_descriptor(const CdiDiscImage* img) {
         printf("[disc] could not read volume descriptor (LBA %u)\n", 16u);
         return 0;
     }
+    // The id comes from the image: a control byte (an escape sequence, a NUL
+    // that would cut the text) is shown as '.', so the line cannot drive the
+    // terminal.
     char id[6];
     for (int i = 0; i < 5; ++i) id[i] = d[1 + i] >= 0x20 && d[1 + i] < 0x7F ? char(d[1 + i]) : '.';
     id[5] = 0;
@@ -351,33 +349,50 @@ int cdi_list_files(const CdiDiscImage* img, CdiDiscFile* entries, int capacity) 
     return walk_image(&w) ? w.count : -1;  // more files than capacity also fails
 }
 
-int cdi_read_file_form1(const CdiDiscImage* img, const CdiDiscFile* entry, uint8_t* buffer, uint64_t size) {
-    if (!img || !entry || (!buffer && entry->size) || size < entry->size) return 0;
-    uint32_t sectors = uint32_t((uint64_t(entry->size) + CDI_FORM1_DATA - 1) / CDI_FORM1_DATA);
-    if (uint64_t(entry->first_sector) + sectors > img->sector_count) return 0;
+namespace {
+
+// Form-1 bytes [at, at + n) of a listed file, read sector by sector; Form-2
+// sectors read as zeros.
+bool read_file_range(const CdiDiscImage* img, const CdiDiscFile& f, uint64_t at, uint8_t* out, uint64_t n) {
     uint8_t body[CDI_SECTOR_BODY];
-    uint64_t left = entry->size;
-    for (uint32_t s = 0; s < sectors; ++s) {
-        uint32_t take = left < CDI_FORM1_DATA ? uint32_t(left) : CDI_FORM1_DATA;
-        if (!cdi_read_sector_body(img, entry->first_sector + s, body)) return 0;
+    while (n) {
+        uint64_t s = at / CDI_FORM1_DATA;
+        uint32_t in = uint32_t(at % CDI_FORM1_DATA);
+        uint32_t take = uint32_t(n < CDI_FORM1_DATA - in ? n : CDI_FORM1_DATA - in);
+        if (!cdi_read_sector_body(img, uint32_t(f.first_sector + s), body)) return false;
         const uint8_t* data;
         bool form2 = img->track_mode == 2 && memcmp(body + 4, body + 8, 4) == 0 && (body[6] & 0x20);
         if (form2)
-            memset(buffer, 0, take);
+            memset(out, 0, take);
         else if (cdi_body_form1_data(body, img->track_mode, &data))
-            memcpy(buffer, data, take);
+            memcpy(out, data + in, take);
         else
-            return 0;
-        buffer += take;
-        left -= take;
+            return false;
+        out += take;
+        at += take;
+        n -= take;
     }
-    return 1;
+    return true;
+}
+
+bool file_inside_image(const CdiDiscImage* img, const CdiDiscFile& f) {
+    uint64_t sectors = (uint64_t(f.size) + CDI_FORM1_DATA - 1) / CDI_FORM1_DATA;
+    return uint64_t(f.first_sector) + sectors <= img->sector_count;
+}
+
+}  // namespace
+
+int cdi_read_file_form1(const CdiDiscImage* img, const CdiDiscFile* entry, uint8_t* buffer, uint64_t size) {
+    if (!img || !entry || (!buffer && entry->size) || size < entry->size) return 0;
+    if (!file_inside_image(img, *entry)) return 0;
+    return read_file_range(img, *entry, 0, buffer, entry->size) ? 1 : 0;
 }
 
 // ---- OS-9 modules ---------------------------------------------------------
 
-uint32_t os9_module_crc24(const uint8_t* data, uint64_t length) {
-    uint32_t crc = 0xFFFFFF;
+namespace {
+
+uint32_t crc24_update(uint32_t crc, const uint8_t* data, uint64_t length) {
     for (uint64_t i = 0; i < length; ++i) {
         crc ^= uint32_t(data[i]) << 16;
         for (int b = 0; b < 8; ++b) crc = (crc & 0x800000) ? ((crc << 1) ^ 0x800063) : (crc << 1);
@@ -386,36 +401,72 @@ uint32_t os9_module_crc24(const uint8_t* data, uint64_t length) {
     return crc;
 }
 
+}  // namespace
+
+uint32_t os9_module_crc24(const uint8_t* data, uint64_t length) { return crc24_update(0xFFFFFF, data, length); }
+
 namespace {
 
-// Files larger than this are not searched: modules are loaded whole into
-// RAM, and reading a long real-time file into memory would buy nothing.
-const uint64_t kMaxScanFile = 64ull << 20;
+// Files are searched in pieces of this size, and a module's CRC is taken
+// piece by piece, so a file of any size is scanned in bounded memory.
+constexpr uint64_t kScanPiece = 1u << 20;
+constexpr uint64_t kHeader = 48;
 
-bool scan_file(const CdiDiscFile& f, const uint8_t* d, uint64_t n, CdiOs9Module* out, int capacity, int* count) {
-    for (uint64_t off = 0; off + 48 <= n; off += 2) {
-        const uint8_t* m = d + off;
-        if (m[0] != 0x4A || m[1] != 0xFC) continue;
-        uint16_t parity = 0;
-        for (int i = 0; i < 24; ++i) parity ^= be16(m + 2 * i);
-        uint32_t size = be32(m + 4);
-        if (parity != 0xFFFF || size <= 50 || size > n - off) continue;
-        if (*count >= capacity) return false;
-        CdiOs9Module& r = out[*count];
-        memset(&r, 0, sizeof r);
-        memcpy(r.file, f.path, sizeof r.file);
-        r.offset = uint32_t(off);
-        r.size = size;
-        r.type_lang = m[18];
-        r.attributes = m[19];
-        uint32_t name_at = be32(m + 12);
-        for (int i = 0; i < 63 && uint64_t(name_at) + i < size; ++i) {
-            uint8_t c = m[name_at + i];
-            r.name[i] = char(c & 0x7F);
-            if (c & 0x80) break;
+struct Scan {
+    const CdiDiscImage* img;
+    CdiOs9Module* out;
+    int capacity;
+    int count;
+    std::vector<uint8_t> piece;  // kScanPiece + the header overlap
+    std::vector<uint8_t> work;   // a module's bytes for its name and CRC
+};
+
+// The entry of the valid header m at offset off of file f.
+bool record_module(Scan* sc, const CdiDiscFile& f, uint64_t off, const uint8_t* m, uint32_t size) {
+    if (sc->count >= sc->capacity) return false;
+    CdiOs9Module& r = sc->out[sc->count];
+    memset(&r, 0, sizeof r);
+    memcpy(r.file, f.path, sizeof r.file);
+    r.offset = uint32_t(off);
+    r.size = size;
+    r.type_lang = m[18];
+    r.attributes = m[19];
+    uint32_t name_at = be32(m + 12);
+    if (name_at < size) {
+        uint64_t n = size - name_at < 63 ? size - name_at : 63;
+        uint8_t name[63];
+        if (!read_file_range(sc->img, f, off + name_at, name, n)) return false;
+        for (uint64_t i = 0; i < n; ++i) {
+            r.name[i] = char(name[i] & 0x7F);
+            if (name[i] & 0x80) break;
         }
-        r.crc24 = os9_module_crc24(m, size);
-        ++*count;
+    }
+    uint32_t crc = 0xFFFFFF;
+    for (uint64_t at = 0; at < size; at += kScanPiece) {
+        uint64_t n = size - at < kScanPiece ? size - at : kScanPiece;
+        if (!read_file_range(sc->img, f, off + at, sc->work.data(), n)) return false;
+        crc = crc24_update(crc, sc->work.data(), n);
+    }
+    r.crc24 = crc;
+    ++sc->count;
+    return true;
+}
+
+bool scan_file(Scan* sc, const CdiDiscFile& f) {
+    const uint64_t n = f.size;
+    for (uint64_t base = 0; base + kHeader <= n; base += kScanPiece) {
+        // Headers starting in this piece lie wholly inside what is read.
+        uint64_t len = n - base < kScanPiece + kHeader - 2 ? n - base : kScanPiece + kHeader - 2;
+        if (!read_file_range(sc->img, f, base, sc->piece.data(), len)) return false;
+        for (uint64_t i = 0; i < kScanPiece && i + kHeader <= len; i += 2) {
+            const uint8_t* m = sc->piece.data() + i;
+            if (m[0] != 0x4A || m[1] != 0xFC) continue;
+            uint16_t parity = 0;
+            for (int w = 0; w < 24; ++w) parity ^= be16(m + 2 * w);
+            uint32_t size = be32(m + 4);
+            if (parity != 0xFFFF || size <= 50 || size > n - (base + i)) continue;
+            if (!record_module(sc, f, base + i, m, size)) return false;
+        }
     }
     return true;
 }
@@ -426,13 +477,10 @@ int cdi_scan_os9_modules(const CdiDiscImage* img, CdiOs9Module* modules, int cap
     if (!img || !img->file || capacity < 0 || (!modules && capacity > 0)) return -1;
     std::vector<CdiDiscFile> files;
     if (!list_all(img, &files)) return -1;
-    int count = 0;
-    std::vector<uint8_t> data;
+    Scan sc{img, modules, capacity, 0, std::vector<uint8_t>(kScanPiece + kHeader), std::vector<uint8_t>(kScanPiece)};
     for (const CdiDiscFile& f : files) {
-        if (f.size < 48 || f.size > kMaxScanFile) continue;
-        data.resize(f.size);
-        if (!cdi_read_file_form1(img, &f, data.data(), data.size())) return -1;
-        if (!scan_file(f, data.data(), data.size(), modules, capacity, &count)) return -1;
+        if (f.size < kHeader) continue;
+        if (!file_inside_image(img, f) || !scan_file(&sc, f)) return -1;
     }
-    return count;
+    return sc.count;
 }

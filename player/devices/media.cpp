@@ -213,20 +213,17 @@ int cdi_media_read_sector_form1(uint32_t lba, uint8_t out[2048]) {
 
 int cdi_media_mod_read(uint64_t offset, uint8_t* dst, uint64_t length) {
     lock();
-    int ok = s_disc.file && (length == 0 || (dst && raw_read(offset, dst, length)));
+    int ok = length == 0 || (s_disc.file && dst && raw_read(offset, dst, length));
     unlock();
     return ok;
 }
 
 int cdi_media_mod_write(uint64_t offset, const uint8_t* src, uint64_t length) {
+    if (length == 0) return 1;  // nothing to write, with or without a disc
     lock();
-    if (!s_disc.file || (length && (!src || !range_inside(offset, length)))) {
+    if (!s_disc.file || !src || !range_inside(offset, length)) {
         unlock();
         return 0;
-    }
-    if (length == 0) {
-        unlock();
-        return 1;
     }
     // Every touched sector gets its page first, so a failure writes nothing.
     uint32_t first = uint32_t(offset / CDI_RAW_SECTOR);

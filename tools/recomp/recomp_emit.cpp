@@ -82,7 +82,7 @@ struct RoutineEmitter {
                 return recomp_fmt("{ recomp_guest_tail(%s, &g_split_sp_popped, split); return; }", at(t).c_str());
             return recomp_fmt("{ recomp_tail_call(%s); return; }", at(t).c_str());
         }
-        return recomp_fmt("{ recomp_guest_interpret(%s, &g_split_sp_popped, %s); return; }", at(t).c_str(),
+        return recomp_fmt("{ recomp_guest_tail_unknown(%s, &g_split_sp_popped, %s); return; }", at(t).c_str(),
                    split().c_str());
     }
 

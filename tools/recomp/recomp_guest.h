@@ -31,6 +31,19 @@ inline void recomp_guest_interpret(uint32_t target, int* split_counter, int spli
     hybrid_jmp_interpret(target & 0xFFFFFF);
 }
 
+// Branch or jump to a fixed address without a generated function here: a
+// tail call all the same, so the drain's override offers the address to the
+// bound module copies before the interpreter takes it. With returns
+// discarded on the way the top level continues there instead, as above.
+inline void recomp_guest_tail_unknown(uint32_t target, int* split_counter, int split) {
+    if (split > 0) {
+        *split_counter = 0;
+        recomp_call_site_redirect(target);
+        return;
+    }
+    recomp_tail_call(target);
+}
+
 // Tail call from a routine that keeps a local count: the count goes with it.
 inline void recomp_guest_tail(uint32_t target, int* split_counter, int split) {
     *split_counter = split > 0 ? split : 0;

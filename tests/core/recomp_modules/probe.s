@@ -8,6 +8,7 @@
     .equ BASE_A,      0x00010000       | RAM bank 0
     .equ BASE_B,      0x00200100       | RAM bank 1
     .equ PATCH_BYTE,  0x57             | module offset of patch_site's immediate
+    .equ ENTRY_OFF,   0x48             | the module's entry point (header offset $30)
 
     .text
     .globl _start
@@ -57,6 +58,20 @@ test_handover:
     bsr     call_handler
     move.l  %d0,RESULTS+4
     stop    #0x2700
+
+| A routine that leaves by a fixed jump into the module copy loaded after
+| start-up: no generated ROM code is there, the bound copy's is.
+    .globl test_jmp_module
+test_jmp_module:
+    bsr     setup
+    lea     BASE_A,%a1
+    bsr     load_module
+    bsr     jump_module
+    move.l  %d0,RESULTS
+    stop    #0x2700
+
+jump_module:
+    jmp     BASE_A+ENTRY_OFF           | abs.L
 
 setup:
     move.l  #trap2_handler,0x88        | vector 34

@@ -25,76 +25,9 @@
 #include "player/devices/mcd212.h"
 #include "player/devices/periph.h"
 
+#include "probe_run.h"
+
 namespace {
-
-constexpr uint32_t kSsp = 0x7F000;
-constexpr uint32_t kBaseA = 0x10000;
-constexpr uint32_t kBaseB = 0x200100;
-
-std::vector<uint8_t> read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// "ADDR TYPE NAME" lines of nm.
-std::map<std::string, uint32_t> symbols(const char* path) {
-    std::map<std::string, uint32_t> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string addr, type, name;
-        if (ls >> addr >> type >> name) out[name] = uint32_t(strtoul(addr.c_str(), nullptr, 16));
-    }
-    return out;
-}
-
-uint32_t rom_symbol(const std::string& name) {
-    static std::map<std::string, uint32_t> syms = [] {
-        std::string sym = PROBE_ROM;
-        sym.replace(sym.size() - 4, 4, ".sym");
-        return symbols(sym.c_str());
-    }();
-    return syms.at(name);
-}
-
-uint32_t ram_long(uint32_t a) { return m68k_read32(a); }
-
-struct ProbeRun {
-    int end = -1;
-    uint64_t interpreted = 0;
-    CdiNativeStats stats{};
-    std::string report;
-};
-
-// A fresh board, RAM cleared and the binder reset, then the program at entry
-// through the trampoline until its STOP.
-ProbeRun run_program(const char* entry) {
-    static const std::vector<uint8_t> rom = read_file(PROBE_ROM);
-    cdi_bus_load_rom(rom.data(), rom.size());
-    memset(g_ram0, 0, sizeof g_ram0);
-    memset(g_ram1, 0, sizeof g_ram1);
-    runtime_reset_cpu_interrupt_state();
-    mcd212_reset();
-    periph_reset();
-    runtime_init();
-    g_cpu.SR = 0x2700;
-    g_cpu.A[7] = kSsp;
-    g_redirect_pending = 0;
-    g_rte_resume = 0;
-    *g_rte_pending_ptr = 0;
-    g_call_was_hybrid = 0;
-
-    ProbeRun r;
-    const uint64_t before = debug_interpreted_instructions();
-    r.end = cdi_run_trampoline(rom_symbol(entry), kSsp, 0, 1, nullptr);
-    r.interpreted = debug_interpreted_instructions() - before;
-    cdi_native_state(&r.stats);
-    testing::internal::CaptureStderr();
-    runtime_report_execution();
-    r.report = testing::internal::GetCapturedStderr();
-    return r;
-}
 
 TEST(RecompModules, PatchedInstructionFallsBackToTheInterpreter) {
     ProbeRun r = run_program("test_patch");

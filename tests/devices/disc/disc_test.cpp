@@ -68,7 +68,7 @@ TEST_F(CueSheet, ResolvesTheLastFileAndTheTrackMode) {
         {"FILE \"a.bin\" BINARY\nFILE \"b.bin\" BINARY\n", 1, "b.bin", 2},
         {"FILE \"a.bin\" BINARY\r\n  TRACK 01 MODE1/2048\r\n", 1, "a.bin", 1},
         {"FILE \"x y.bin\" BINARY\n", 1, "x y.bin", 2},
-        {"\xEF\xBB\xBF" "FILE plain.bin BINARY\n", 1, "plain.bin", 2},
+        {"\xEF\xBB\xBF" "FILE \"plain.bin\" BINARY\n", 1, "plain.bin", 2},
         {"TITLE \"FILE\"\nFILE \"MODE1.bin\" BINARY\n  TRACK 01 MODE2/2352\n", 1, "MODE1.bin", 2},
         {"REM FILE \"other.bin\"\nFILE \"a.bin\" BINARY\n", 1, "a.bin", 2},
         {"FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n", 1, "a.bin", 2},
@@ -138,7 +138,7 @@ TEST_F(DiscOpen, RawBinsOpenInMode2WithWholeSectorsCounted) {
     }
 }
 
-TEST_F(DiscOpen, CueSheetsInAnyCaseNameTheirBin) {
+TEST_F(DiscOpen, UpperCaseCueSheetsNameTheirBin) {
     spit(at("d.bin"), std::vector<uint8_t>(2352 * 2, 0));
     spit(at("UP.CUE"), std::string("FILE \"d.bin\" BINARY\n  TRACK 01 MODE1/2352\n"));
     OpenDisc d(at("UP.CUE"));
@@ -470,29 +470,6 @@ TEST_F(DiscIso, WrappedXorrisoTreeListsWhatXorrisoReports) {
 }
 
 // ---- OS-9 modules ---------------------------------------------------------
-
-// A module built here: size, name and header bytes 18/19 chosen by the test,
-// parity and CRC written (the parity spoilt on request; `declared` overrides
-// the size in the header).
-std::vector<uint8_t> make_module(uint32_t size, const std::string& name, uint8_t b18, uint8_t b19,
-                                 bool good_parity = true, uint32_t declared = 0) {
-    std::vector<uint8_t> m(size, 0);
-    m[0] = 0x4A, m[1] = 0xFC;
-    uint32_t hs = declared ? declared : size;
-    m[4] = uint8_t(hs >> 24), m[5] = uint8_t(hs >> 16), m[6] = uint8_t(hs >> 8), m[7] = uint8_t(hs);
-    uint32_t name_at = 0x48;
-    m[12] = 0, m[13] = 0, m[14] = 0, m[15] = uint8_t(name_at);
-    m[18] = b18, m[19] = b19;
-    for (size_t i = 0; i < name.size() && name_at + i < size; ++i)
-        m[name_at + i] = uint8_t(name[i] | (i + 1 == name.size() ? 0x80 : 0));
-    uint16_t p = 0;
-    for (int i = 0; i < 23; ++i) p ^= uint16_t(m[2 * i] << 8 | m[2 * i + 1]);
-    p = uint16_t(~p ^ (good_parity ? 0 : 1));
-    m[46] = uint8_t(p >> 8), m[47] = uint8_t(p);
-    uint32_t crc = ~os9_module_crc24(m.data(), size - 3) & 0xFFFFFF;
-    m[size - 3] = uint8_t(crc >> 16), m[size - 2] = uint8_t(crc >> 8), m[size - 1] = uint8_t(crc);
-    return m;
-}
 
 TEST(Os9Crc, SealedModulesLeaveTheOs9Residue) {
     // An intact OS-9 module's CRC over all its bytes is the constant $800FE3.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "player/devices/disc_image.h"
 
 struct CmdResult {
     int status;
@@ -56,3 +57,26 @@ protected:
     void TearDown() override { run_cmd("rm -rf '" + dir + "'"); }
     std::string at(const std::string& name) const { return dir + "/" + name; }
 };
+
+// A module built here: size, name and header bytes 18/19 chosen by the test,
+// parity and CRC written (the parity spoilt on request; `declared` overrides
+// the size in the header).
+inline std::vector<uint8_t> make_module(uint32_t size, const std::string& name, uint8_t b18, uint8_t b19,
+                                 bool good_parity = true, uint32_t declared = 0) {
+    std::vector<uint8_t> m(size, 0);
+    m[0] = 0x4A, m[1] = 0xFC;
+    uint32_t hs = declared ? declared : size;
+    m[4] = uint8_t(hs >> 24), m[5] = uint8_t(hs >> 16), m[6] = uint8_t(hs >> 8), m[7] = uint8_t(hs);
+    uint32_t name_at = 0x48;
+    m[12] = 0, m[13] = 0, m[14] = 0, m[15] = uint8_t(name_at);
+    m[18] = b18, m[19] = b19;
+    for (size_t i = 0; i < name.size() && name_at + i < size; ++i)
+        m[name_at + i] = uint8_t(name[i] | (i + 1 == name.size() ? 0x80 : 0));
+    uint16_t p = 0;
+    for (int i = 0; i < 23; ++i) p ^= uint16_t(m[2 * i] << 8 | m[2 * i + 1]);
+    p = uint16_t(~p ^ (good_parity ? 0 : 1));
+    m[46] = uint8_t(p >> 8), m[47] = uint8_t(p);
+    uint32_t crc = ~os9_module_crc24(m.data(), size - 3) & 0xFFFFFF;
+    m[size - 3] = uint8_t(crc >> 16), m[size - 2] = uint8_t(crc >> 8), m[size - 1] = uint8_t(crc);
+    return m;
+}

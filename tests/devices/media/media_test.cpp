@@ -229,8 +229,8 @@ TEST_F(Media, RemountAndEjectCountGenerationsAndDropPatches) {
     EXPECT_EQ(cdi_media_generation(), 4u);
     EXPECT_TRUE(read_body(16).empty());
     uint8_t x[2];
-    EXPECT_EQ(cdi_media_mod_read(0, x, 0), 0) << "no disc: even an empty range is refused";
-    EXPECT_EQ(cdi_media_mod_write(0, x, 0), 0);
+    EXPECT_EQ(cdi_media_mod_read(0, x, 1), 0) << "no disc";
+    EXPECT_EQ(cdi_media_mod_write(0, x, 1), 0);
     EXPECT_EQ(cdi_media_sector_count(), 0u);
     EXPECT_EQ(cdi_media_track_mode(), 0);
     char p[16];
