@@ -4,7 +4,7 @@
 # cdi_add_guest(<name>
 #               SOURCE <file.s> [INCLUDES dir...] [DEPENDS file...]
 #             | ROM <image> [SYMBOLS <nm list>]
-#               [ENTRIES addr...] [PARTS n] [EXCLUDE_FROM_ALL]
+#               [ENTRIES addr...] [PARTS n] [EXCLUDE_FROM_ALL] [NO_SYMBOLS]
 #               [MODULES file...] [DISC <cue>] [MODULE_PARTS n]
 #               [EXECUTABLE <target> SOURCES file... [LIBS lib...]])
 #
@@ -19,7 +19,9 @@
 # image) add generated module code, numbered in that order, in MODULE_PARTS
 # sources <name>_modules_partNN.cpp (default 1), and its manifest. DEPENDS
 # (files or targets) also orders the generation, e.g. after the disc's build.
-# EXCLUDE_FROM_ALL leaves the guest out of the default build.
+# EXCLUDE_FROM_ALL leaves the guest out of the default build. NO_SYMBOLS
+# generates from the image alone, as for a user's BIOS (the symbol list is
+# still written for tests).
 # Sets <name>_ROM, <name>_SYM (when there is one) and <name>_GEN_DIR in the
 # caller's scope.
 # Appends <prefix>00.cpp .. <prefix>NN.cpp (count files) to the list var,
@@ -37,7 +39,7 @@ function(cdi_guest_part_files var prefix count)
 endfunction()
 
 function(cdi_add_guest name)
-  cmake_parse_arguments(G "EXCLUDE_FROM_ALL" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE;DISC;MODULE_PARTS"
+  cmake_parse_arguments(G "EXCLUDE_FROM_ALL;NO_SYMBOLS" "SOURCE;ROM;SYMBOLS;PARTS;EXECUTABLE;DISC;MODULE_PARTS"
                         "INCLUDES;DEPENDS;ENTRIES;SOURCES;LIBS;MODULES" ${ARGN})
   if(G_SOURCE AND G_ROM OR NOT G_SOURCE AND NOT G_ROM)
     message(FATAL_ERROR "cdi_add_guest(${name}): give exactly one of SOURCE or ROM")
@@ -62,7 +64,7 @@ function(cdi_add_guest name)
   cdi_guest_part_files(outs ${dir}/${name}_part ${G_PARTS})
 
   set(args --rom ${rom} --out ${dir} --name ${name} --parts ${G_PARTS})
-  if(sym)
+  if(sym AND NOT G_NO_SYMBOLS)
     list(APPEND args --symbols ${sym})
   endif()
   foreach(e ${G_ENTRIES})

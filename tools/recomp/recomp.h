@@ -66,6 +66,9 @@ struct RecompOptions {
     int parts = 1;
 };
 
+// Where a routine entry came from, for the generator's summary.
+enum RecompOrigin : uint8_t { RO_RESET, RO_SYMBOLS, RO_NAMED, RO_POINTERS, RO_TABLES, RO_MODULES, RO_COUNT };
+
 struct RecompProgram {
     std::vector<uint8_t> rom;       // the image as read (512 KiB; for a module, the module image)
     std::vector<uint8_t> space;     // guest-addressed copy: space[addr] for addr < code_end
@@ -76,6 +79,7 @@ struct RecompProgram {
     int module_number = -1;
     uint32_t reset_ssp = 0, reset_pc = 0;
     std::set<uint32_t> roots;
+    std::map<uint32_t, RecompOrigin> root_origin;  // the first origin of each root
     std::map<uint32_t, RecompInsn> insns;   // translated instructions by address
     std::set<uint32_t> untranslated;        // reached but left to the interpreter
     std::set<uint32_t> entries;             // routine entries
@@ -92,9 +96,25 @@ bool recomp_load_symbols(const std::string& path, std::vector<uint32_t>* out, st
 bool recomp_parse_address(const std::string& text, uint32_t* out);
 
 // recomp_discover.cpp
+// Decodes and classifies the instruction at addr. False: left to the
+// interpreter (not decodable, not carried out, padding, or running past the
+// image). resumes_next: an exception handler's RTE continues after it.
+bool recomp_classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* resumes_next);
+// Follows static control flow from the roots; already decoded addresses are
+// not walked again, so it can be called again after adding roots.
 void recomp_discover(RecompProgram* prog);
 void recomp_split_routines(RecompProgram* prog);
 bool recomp_is_translated(const RecompProgram& prog, uint32_t addr);
+
+// recomp_find.cpp
+void recomp_add_root(RecompProgram* prog, uint32_t addr, RecompOrigin origin);
+// Entry points of the OS-9 modules inside the image, as roots.
+void recomp_find_modules_in_image(RecompProgram* prog);
+// Discovery from the roots, then from what the image itself shows: module
+// headers, code pointers in instructions, tables of code pointers.
+void recomp_find_entries(RecompProgram* prog);
+// Bytes of the code range that translated instructions occupy.
+uint32_t recomp_covered_bytes(const RecompProgram& prog);
 
 // recomp_stack.cpp
 void recomp_track_discards(RecompProgram* prog, RecompRoutine* routine);

@@ -25,8 +25,6 @@ uint16_t word_at(const RecompProgram& prog, uint32_t addr) {
     return uint16_t(prog.space[addr] << 8 | prog.space[addr + 1]);
 }
 
-// Decodes and classifies the instruction at addr. False: left to the
-// interpreter (not decodable, not carried out, or running past the image).
 bool classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* resumes_next) {
     RecompInsn ri;
     *resumes_next = false;
@@ -132,6 +130,10 @@ bool resumes_after(const RecompInsn& ri) { return ri.cls == RC_TRAP || ri.cls ==
 
 bool recomp_is_translated(const RecompProgram& prog, uint32_t addr) { return prog.insns.count(addr) != 0; }
 
+bool recomp_classify(const RecompProgram& prog, uint32_t addr, RecompInsn* out, bool* resumes_next) {
+    return classify(prog, addr, out, resumes_next);
+}
+
 void recomp_discover(RecompProgram* prog) {
     std::vector<uint32_t> work(prog->roots.rbegin(), prog->roots.rend());
     std::set<uint32_t> seen;
@@ -139,7 +141,7 @@ void recomp_discover(RecompProgram* prog) {
     while (!work.empty()) {
         uint32_t a = work.back() & 0xFFFFFF;
         work.pop_back();
-        if (!seen.insert(a).second) continue;
+        if (!seen.insert(a).second || prog->insns.count(a) || prog->untranslated.count(a)) continue;
         if (!in_code(*prog, a)) {
             prog->untranslated.insert(a);
             continue;

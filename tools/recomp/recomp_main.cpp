@@ -5,8 +5,9 @@
 //              [--module FILE]... [--disc CUE]... [--module-parts N]
 //
 // Entries are the reset PC (the image's second long), the text symbols of
-// the list (nm output), and the addresses given with --entry (exception
-// handlers and other code reached only through tables). Writes NAME_tables.cpp
+// the list (nm output), the addresses given with --entry, and what the image
+// shows by itself (recomp_find.cpp): code pointers in the instructions found,
+// tables of code pointers, the entry points of OS-9 modules in the image. Writes NAME_tables.cpp
 // and NAME_part00.cpp ... into DIR, each only when its text changed.
 //
 // Module mode: the OS-9 modules of each --module file and those found on
@@ -94,8 +95,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cdi_recomp: %s\n", error.c_str());
         return 1;
     }
-    prog.roots.insert(prog.reset_pc & 0xFFFFFF);
-    for (uint32_t e : opt.entries) prog.roots.insert(e & 0xFFFFFF);
+    recomp_add_root(&prog, prog.reset_pc, RO_RESET);
     if (!opt.symbols_path.empty()) {
         std::vector<uint32_t> syms;
         if (!recomp_load_symbols(opt.symbols_path, &syms, &error)) {
@@ -104,10 +104,11 @@ int main(int argc, char** argv) {
         }
         // The reset vectors at the start of the image are data.
         for (uint32_t s : syms)
-            if (s >= kRecompRomBase + 8 && s < kRecompRomEnd) prog.roots.insert(s);
+            if (s >= kRecompRomBase + 8 && s < kRecompRomEnd) recomp_add_root(&prog, s, RO_SYMBOLS);
     }
+    for (uint32_t e : opt.entries) recomp_add_root(&prog, e, RO_NAMED);
 
-    recomp_discover(&prog);
+    recomp_find_entries(&prog);
     recomp_split_routines(&prog);
     recomp_assign_parts(&prog, opt.parts);
 
@@ -141,8 +142,21 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cdi_recomp: cannot write %s\n", tables.c_str());
         return 1;
     }
-    printf("cdi_recomp: %s: %zu routines, %zu instructions, %zu addresses left to the interpreter\n",
-           opt.name.c_str(), prog.routines.size(), prog.insns.size(), prog.untranslated.size());
+    // Entries by the origin of their root (a root found twice counts once,
+    // for the first origin in this order).
+    size_t by_origin[RO_COUNT] = {};
+    for (uint32_t e : prog.entries) {
+        auto it = prog.root_origin.find(e);
+        if (it != prog.root_origin.end()) by_origin[it->second] += 1;
+    }
+    const uint32_t range = prog.code_end - prog.code_begin;
+    const uint32_t covered = recomp_covered_bytes(prog);
+    printf("cdi_recomp: %s: entries reset=%zu symbols=%zu named=%zu pointers=%zu tables=%zu modules=%zu; "
+           "%zu routines, %zu instructions, %u of %u bytes of the code range covered (%.1f%%), "
+           "%zu addresses left to the interpreter\n",
+           opt.name.c_str(), by_origin[RO_RESET], by_origin[RO_SYMBOLS], by_origin[RO_NAMED], by_origin[RO_POINTERS],
+           by_origin[RO_TABLES], by_origin[RO_MODULES], prog.routines.size(), prog.insns.size(), covered, range,
+           100.0 * covered / range, prog.untranslated.size());
     for (const RecompModule& m : modules)
         printf("cdi_recomp: %s: module %03d \"%s\": %zu routines, %zu instructions\n", opt.name.c_str(),
                m.prog.module_number, m.name.c_str(), m.prog.routines.size(), m.prog.insns.size());

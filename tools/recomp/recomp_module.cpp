@@ -139,6 +139,19 @@ std::string emit_dispatch(const RecompModule& m) {
 
 }  // namespace
 
+bool recomp_module_entry_offsets(const uint8_t* m, uint32_t size, std::vector<uint32_t>* out) {
+    if (size < kExecHeaderEnd || !executable(m[18])) return false;
+    std::vector<uint32_t> found;
+    for (uint32_t field : {kExecField, kExcptField}) {
+        const uint32_t e = be32(m + field);
+        if (field == kExcptField && e == 0) continue;
+        if (e < kOs9HeaderSize || e >= size || (e & 1)) return false;
+        found.push_back(e);
+    }
+    out->insert(out->end(), found.begin(), found.end());
+    return true;
+}
+
 bool recomp_load_module_file(const std::string& path, std::vector<RecompModule>* out, std::string* error) {
     std::vector<uint8_t> d;
     if (!read_file(path, &d)) {
@@ -233,13 +246,9 @@ void recomp_translate_modules(std::vector<RecompModule>* modules, int parts) {
             continue;
         }
         p.module_number = next;
-        const uint32_t size = p.code_end;
-        if (size >= kExecHeaderEnd && executable(p.rom[18])) {
-            for (uint32_t field : {kExecField, kExcptField}) {
-                const uint32_t e = be32(&p.rom[field]);
-                if (e >= kOs9HeaderSize && e < size && !(e & 1)) p.roots.insert(e);
-            }
-        }
+        std::vector<uint32_t> offsets;
+        if (recomp_module_entry_offsets(p.rom.data(), p.code_end, &offsets))
+            for (uint32_t e : offsets) recomp_add_root(&p, e, RO_MODULES);
         recomp_discover(&p);
         recomp_split_routines(&p);
         if (p.insns.empty()) {

@@ -15,6 +15,11 @@ struct RecompModule {
     int part = 0;         // module source it goes to
 };
 
+// Entry offsets of an executable module (its entry point and, when not zero,
+// its trap handler entry). False, and none taken, when the module is not
+// executable or an offset lies outside it, inside its header, or is odd.
+bool recomp_module_entry_offsets(const uint8_t* module, uint32_t size, std::vector<uint32_t>* out);
+
 // Appends the modules of a file: one module image, or several end to end
 // (then optional zero padding).
 bool recomp_load_module_file(const std::string& path, std::vector<RecompModule>* out, std::string* error);

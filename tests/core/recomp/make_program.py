@@ -291,6 +291,8 @@ def write_random(args):
         g.emit("stop #0x2700")
         g.emit("bra.s 1b")
         g.table(".Lrand_table_%d" % b)
+    # Where each block starts, for a generator that has no symbol list.
+    g.out += ["    .even", "random_programs:"] + ["    .long test_rand_%03d" % b for b in range(args.blocks)]
     return g.out
 
 
@@ -315,6 +317,9 @@ def write_synthetic(args):
     for k in (1, 2, 3):
         g.out.append("syn_%d:" % (n - 1 + k))
         g.emit("rts")
+    # Every routine's address, so a generator without the symbol list finds
+    # them all, as it would the handler tables of a real ROM.
+    g.out += ["    .even", "syn_table:"] + ["    .long syn_%d" % i for i in range(n + 3)]
     return g.out
 
 

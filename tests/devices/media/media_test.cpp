@@ -335,6 +335,8 @@ TEST_F(Media, ReadsStayWholeWhileDiscsChangeOnAnotherThread) {
             }
         });
     }
+    // The readers are running before the discs change, however loaded the machine.
+    while (reads.load() < 3) std::this_thread::yield();
     CaptureStdout();
     for (int i = 0; i < 150; ++i) {
         cdi_media_mount(i % 2 ? DISC_A_CUE : DISC_B_CUE);

@@ -31,3 +31,17 @@ handler_stop:
     .include "classes.s"
     .include "edge.s"
     .include "random.s"
+
+| Where each program and handler starts, for a generator that has no symbol
+| list (the random blocks keep their own table).
+    .even
+programs:
+    .long   handler_rte, handler_stop
+    .long   test_calls_forms, test_calls_recursion, test_calls_rtr
+    .long   test_calls_replaced, test_calls_ram, test_calls_fallthrough
+    .long   test_class_move, test_class_arith, test_class_logic_bcd
+    .long   test_class_bits_shifts, test_discard_two_levels, test_discard_tail
+    .long   test_discard_jump, test_discard_repushed, test_discard_linked
+    .long   test_exc_trap, test_exc_user, test_exc_zero_divide
+    .long   test_exc_sr, test_jumps_local, test_jumps_tail
+    .long   test_jumps_computed, test_jumps_ram, test_jumps_untranslated
