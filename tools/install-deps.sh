@@ -12,7 +12,7 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev zip unzip
   strace faketime
 )
 

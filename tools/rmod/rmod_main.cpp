@@ -6,7 +6,10 @@
 
 static const char kUsage[] =
     "usage: rmod manifest FILE\n"
-    "       rmod digest FILE\n";
+    "       rmod digest FILE\n"
+    "       rmod zip list FILE\n"
+    "       rmod zip extract FILE DEST\n"
+    "       rmod inflate SIZE < STREAM\n";
 
 int rmod_refuse(const std::string& message) {
     fprintf(stderr, "%s\n", message.c_str());
@@ -19,6 +22,8 @@ int main(int argc, char** argv) {
         const char* command = argv[1];
         if (strcmp(command, "manifest") == 0) code = rmod_cmd_manifest(argc - 2, argv + 2);
         if (strcmp(command, "digest") == 0) code = rmod_cmd_digest(argc - 2, argv + 2);
+        if (strcmp(command, "zip") == 0) code = rmod_cmd_zip(argc - 2, argv + 2);
+        if (strcmp(command, "inflate") == 0) code = rmod_cmd_inflate(argc - 2, argv + 2);
     }
     if (code == 2) fputs(kUsage, stderr);
     return code;
