@@ -299,12 +299,12 @@ TEST(RecordingSwitch, OffTwiceRegistersOnceSilently) {
         ::testing::ExitedWithCode(0), "^ok$");
 }
 
-TEST(RecordingSwitch, OnWithPathOrEmptyPathStaysOffAndSilent) {
+// (Recording with a path is tested with the recording itself.)
+TEST(RecordingSwitch, OnWithoutPathRegistersSilently) {
     EXPECT_EXIT(
         {
             cdi_mod_reset_for_test();
             cdi_mod_begin_session(kGame.c_str(), kSha.c_str(), 0);
-            cdi_diagnostics_begin(1, "/tmp/player.cfg");
             cdi_diagnostics_begin(1, "");
             cdi_diagnostics_begin(1, nullptr);
             fprintf(stderr, cdi_mod_register_hook("cdi.diagnostics.input-recording", count0) == 0 ? "ok" : "bad");
@@ -323,7 +323,9 @@ TEST(RecordingSwitch, FullTableReportsRegistrationOnly) {
             cdi_diagnostics_begin(0, "/tmp/player.cfg");
             exit(0);
         },
-        ::testing::ExitedWithCode(0), "^\\[recording\\] trusted hook registration failed\n$");
+        // A refused registration is tried again by the next call.
+        ::testing::ExitedWithCode(0),
+        "^\\[recording\\] trusted hook registration failed\n\\[recording\\] trusted hook registration failed\n$");
 }
 
 // Without a session the off-switch's plan is refused without a message from
