@@ -109,20 +109,27 @@ typedef struct RecompLauncherCRomSource {
     char name[128];
     char path[1024];
     char note[256];
+    char detail[1024];
     char boxart[1024];
     int32_t required;
     int32_t primary;
-    int32_t state; /* 0 none, 1 verified, 2 not supported or not verified */
+    int32_t state; /* 1 ready, 2 present but not usable, above 2 an error */
+    const char* const* patterns; /* the picker's file patterns */
+    int32_t pattern_count;
+    const char* filter_label;
 } RecompLauncherCRomSource;
 
-/* The host's provider of several game images.
+/* The host's provider of several game images, used only when count, get
+ * and import are all present.
  *   RecompLauncherCRomSources -> RecompLauncherCRomSourceProvider
+ *   set_path -> import
  */
 typedef struct RecompLauncherCRomSourceProvider {
     void* user;
     int (*count)(void* user);
     int (*get)(void* user, int index, RecompLauncherCRomSource* out);
-    int (*set_path)(void* user, int index, const char* path, char* error, size_t error_size);
+    int (*import)(void* user, int index, const char* path); /* 0: refused */
+    const char* (*error)(void* user); /* why the last import was refused */
     int (*ready)(void* user);
 } RecompLauncherCRomSourceProvider;
 
@@ -650,7 +657,8 @@ typedef struct RecompLauncherCHost {
     int32_t known_dump_count;
     const char* identify_hint;
     int (*describe_image)(void* user, const uint8_t* data, size_t size, char* text, size_t text_size);
-    int (*load_image)(void* user, const char* path, uint8_t** data, size_t* size);
+    int (*load_image)(void* user, const char* path, uint8_t** data, size_t* size, char* message,
+                      size_t message_size);
     void (*release_image)(void* user, uint8_t* data, size_t size);
     void* image_user;
     const char* rom_sidecar_name;
@@ -671,7 +679,7 @@ typedef struct RecompLauncherCHost {
     const RecompLauncherCDisc* disc_table;
     int32_t disc_table_count;
     int32_t image_locked;
-    void (*image_selected)(void* user, const char* path);
+    int (*image_selected)(void* user, const char* path); /* path or null */
     void* image_selected_user;
     const RecompLauncherCRomSourceProvider* rom_sources;
     const RecompLauncherCSaveImportSource* save_import_provider;
@@ -679,7 +687,7 @@ typedef struct RecompLauncherCHost {
     /* persistence */
     int (*persist_setup)(void* user, const char* image_path, const char* bios_path);
     void* persist_user;
-    int (*persist_disc_set)(void* user, const char* const* paths, int count, int selected);
+    int (*persist_disc_set)(void* user, const char* const* paths, int count, const char* bios_path);
     int32_t host_persists_setup;
 
     /* players and input */
@@ -1391,7 +1399,7 @@ struct LauncherModel {
     void* verify_bios_user;
     int (*persist_setup)(void* user, const char* image_path, const char* bios_path);
     void* persist_user;
-    int (*persist_disc_set)(void* user, const char* const* paths, int count, int selected);
+    int (*persist_disc_set)(void* user, const char* const* paths, int count, const char* bios_path);
     uint8_t host_persists_setup;
     int (*prepare_disc)(void* user, const char* path, char* error, size_t error_size);
     int (*prepare_disc_progress)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
@@ -1524,7 +1532,7 @@ struct LauncherModel {
     const char* const* display_size_labels;
     int32_t display_size_count;
     const RecompLauncherCModProvider* mod_provider;
-    void (*image_selected)(void* user, const char* path);
+    int (*image_selected)(void* user, const char* path); /* path or null */
     void* image_selected_user;
     const RecompLauncherCCustomContent* custom_content_provider;
     const RecompLauncherCMusicPackInfo* music_pack_info;
@@ -1632,7 +1640,8 @@ struct LauncherModel {
     int32_t known_dump_count;
     const char* identify_hint;
     int (*describe_image)(void* user, const uint8_t* data, size_t size, char* text, size_t text_size);
-    int (*load_image)(void* user, const char* path, uint8_t** data, size_t* size);
+    int (*load_image)(void* user, const char* path, uint8_t** data, size_t* size, char* message,
+                      size_t message_size);
     void (*release_image)(void* user, uint8_t* data, size_t size);
     void* image_user;
     const char* const* file_patterns;

@@ -10,11 +10,14 @@ extern const LmtoolCommand kLmtoolHashCommands[];
 extern const int kLmtoolHashCommandCount;
 extern const LmtoolCommand kLmtoolPatchCommands[];
 extern const int kLmtoolPatchCommandCount;
+extern const LmtoolCommand kLmtoolSidecarCommands[];
+extern const int kLmtoolSidecarCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
     {kLmtoolEmojiCommands, kLmtoolEmojiCommandCount},
     {kLmtoolHashCommands, kLmtoolHashCommandCount},
     {kLmtoolPatchCommands, kLmtoolPatchCommandCount},
+    {kLmtoolSidecarCommands, kLmtoolSidecarCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];
