@@ -104,7 +104,9 @@ typedef struct RecompLauncherCKnownDump {
 
 /* ------------------------------------------------------------ ROM sources */
 
-/* One image source of a multi-image host. */
+/* One image source of a multi-image host; zeroed before every get.
+ *   boxart -> detail
+ */
 typedef struct RecompLauncherCRomSource {
     char name[128];
     char path[1024];
@@ -168,13 +170,13 @@ typedef struct RecompLauncherCSaveImportSource {
 /* What the host's card reader reports of one card file. */
 typedef struct RecompLauncherCCardInfo {
     int32_t valid;
-    int32_t used_blocks[15]; /* non-zero: block k + 1 is used */
-    char message[160];
+    int32_t reserved;
+    uint8_t blocks[15]; /* non-zero: data block k + 1 is used */
 } RecompLauncherCCardInfo;
 
 /* Inspection result of one host-managed card slot. */
 typedef struct RecompLauncherCHostCardInfo {
-    int32_t ok;
+    int32_t present;
     int32_t capacity;
     int32_t used;
     char message[160];
@@ -190,13 +192,18 @@ typedef struct RecompLauncherCHostCardSlot {
 
 /* The host's managed card slots. */
 typedef struct RecompLauncherCHostCards {
+    const void* context; /* the table counts only when set */
+    int32_t slot_count;  /* 1 or 2; anything else disables the table */
     void* user;
-    int32_t count;
-    const RecompLauncherCHostCardSlot* slots;
+    int (*select)(void* user, int slot, const char* path, char* message, size_t message_size);
+    int (*create)(void* user, int slot, const char* path, char* message, size_t message_size);
+    int32_t has_switch;
     int (*inspect)(void* user, int slot, const char* path, RecompLauncherCHostCardInfo* out);
-    int (*select)(void* user, int slot, const char* path, int mode, char* path_out, size_t path_size, char* error,
-                  size_t error_size);
-    int (*set_enabled)(void* user, int slot, int enabled);
+    int (*prepare_default)(void* user, int slot, char* path_out, size_t path_size, char* message,
+                           size_t message_size);
+    int (*import)(void* user, int slot, const char* source, char* path_out, size_t path_size, char* message,
+                  size_t message_size);
+    const RecompLauncherCHostCardSlot* slots;
 } RecompLauncherCHostCards;
 
 /* The host's card service that the memory-card manager calls; the model
@@ -726,7 +733,7 @@ typedef struct RecompLauncherCHost {
     /* saves and cards */
     const RecompLauncherCCardService* card_service;
     const RecompLauncherCHostCards* host_cards;
-    int (*card_reader)(const char* path, int slot, RecompLauncherCCardInfo* out);
+    int (*card_reader)(const char* path, RecompLauncherCCardInfo* out, int slot);
     int32_t card_slot_limit;
     int32_t n64_pak_ports;
     int (*tpak_check)(void* user, int port, const char* rom_path, const char* save_path, RecompLauncherCTpakInfo* out);
@@ -1172,12 +1179,6 @@ typedef struct LauncherHostAddress {
     char label[64];
 } LauncherHostAddress;
 
-typedef struct LauncherCardInfoState {
-    uint8_t card_info_known;
-    uint8_t card_valid;
-    uint16_t card_blocks_mask; /* bit k: block k + 1 used */
-} LauncherCardInfoState;
-
 /* The launcher's whole state for one run. Created zeroed and filled by
  * launcher_model_init; every text is a fixed array, every host pointer is
  * borrowed. Groups in order. The views' binding-slot pad label is
@@ -1368,16 +1369,18 @@ struct LauncherModel {
     uint8_t zapper_crosshair;
 
     /* Memory-card service */
-    int (*card_reader)(const char* path, int slot, RecompLauncherCCardInfo* out);
+    int (*card_reader)(const char* path, RecompLauncherCCardInfo* out, int slot);
     int32_t card_slot_limit;
-    LauncherCardInfoState card_info[2];
+    uint8_t card_info_known[2];
+    uint8_t card_valid[2];
+    uint16_t card_blocks_mask[2]; /* bit k: data block k + 1 used */
     const RecompLauncherCCardService* card_service;
     const RecompLauncherCHostCards* host_cards;
     RecompLauncherCHostCardInfo host_card_info[2];
     uint8_t host_card_inspected[2];
     char host_card_message[2][256];
     int32_t card_tab;
-    uint8_t card_just_created;
+    uint8_t card_just_created[2];
 
     /* DLC import */
     int (*dlc_import)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context, char* error,

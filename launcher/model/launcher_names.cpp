@@ -23,8 +23,9 @@ static const char* names_leaf(const char* path) {
 }
 
 int lm_same_cache_name(const char* a, const char* b) {
+    // Byte for byte: on Linux "ROM.CFG" and "rom.cfg" are two files.
     if (!a || !b || !*a || !*b) return 0;
-    return lps_streq_ci(names_leaf(a), names_leaf(b));
+    return strcmp(names_leaf(a), names_leaf(b)) == 0;
 }
 
 void safe_copy(char* destination, size_t size, const char* text) {

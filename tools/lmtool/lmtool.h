@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "launcher/model/launcher_model.h"
+
 struct LmtoolCommand {
     const char* name;
     const char* usage; // argument summary printed by "lmtool help"
@@ -28,3 +30,9 @@ int lmtool_usage_error(const char* command, const char* message);
 
 // JSON text helpers shared by the subcommands.
 void lmtool_json_string(FILE* out, const char* text);
+
+// Prints the settings record as one JSON object of "Section/Key" rows: the
+// rows that apply to `host`, none for a null host, every row for
+// LMTOOL_EVERY_ROW. `indent` prefixes the lines after the first.
+#define LMTOOL_EVERY_ROW ((const RecompLauncherCHost*)1)
+void lmtool_print_settings(FILE* out, const LauncherSettings* s, const RecompLauncherCHost* host, const char* indent);

@@ -4,6 +4,8 @@
 
 extern const LmtoolCommand kLmtoolSettingsCommands[];
 extern const int kLmtoolSettingsCommandCount;
+extern const LmtoolCommand kLmtoolModelCommands[];
+extern const int kLmtoolModelCommandCount;
 extern const LmtoolCommand kLmtoolEmojiCommands[];
 extern const int kLmtoolEmojiCommandCount;
 extern const LmtoolCommand kLmtoolHashCommands[];
@@ -15,6 +17,7 @@ extern const int kLmtoolSidecarCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
+    {kLmtoolModelCommands, kLmtoolModelCommandCount},
     {kLmtoolEmojiCommands, kLmtoolEmojiCommandCount},
     {kLmtoolHashCommands, kLmtoolHashCommandCount},
     {kLmtoolPatchCommands, kLmtoolPatchCommandCount},

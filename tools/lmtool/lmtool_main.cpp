@@ -2,6 +2,9 @@
 #include "tools/lmtool/lmtool.h"
 
 #include <cstring>
+#include <string>
+
+#include "launcher/model/launcher_settings.h"
 
 static const LmtoolCommand* lmtool_find(const char* name) {
     for (int g = 0; g < kLmtoolGroupCount; ++g)
@@ -36,6 +39,31 @@ void lmtool_json_string(FILE* out, const char* text) {
         else fputc(*p, out);
     }
     fputc('"', out);
+}
+
+void lmtool_print_settings(FILE* out, const LauncherSettings* s, const RecompLauncherCHost* host, const char* indent) {
+    fprintf(out, "{");
+    bool first = true;
+    for (int i = 0; host && i < LAUNCHER_SETTINGS_ROWS; ++i) {
+        const LauncherSettingDef* row = &kSettings[i];
+        if (host != LMTOOL_EVERY_ROW && !launcher_settings_row_applies(row, host)) continue;
+        fprintf(out, first ? "\n%s  " : ",\n%s  ", indent);
+        first = false;
+        std::string name = std::string(row->section) + "/" + row->key;
+        lmtool_json_string(out, name.c_str());
+        fprintf(out, ": ");
+        const char* member = (const char*)s + row->field;
+        if (row->type == LAUNCHER_SETTING_TEXT) {
+            std::string text(member, strnlen(member, row->size));
+            lmtool_json_string(out, text.c_str());
+        } else {
+            int32_t v;
+            memcpy(&v, member, sizeof v);
+            fprintf(out, "%d", v);
+        }
+    }
+    if (first) fprintf(out, "}");
+    else fprintf(out, "\n%s}", indent);
 }
 
 int main(int argc, char** argv) {

@@ -23,32 +23,6 @@ const LauncherSettingDef* settings_find_row(const std::string& name) {
     return nullptr;
 }
 
-void settings_print(const LauncherSettings* s, const RecompLauncherCHost* host) {
-    printf("{");
-    bool first = true;
-    if (launcher_settings_supported(host)) {
-        for (int i = 0; i < LAUNCHER_SETTINGS_ROWS; ++i) {
-            const LauncherSettingDef* row = &kSettings[i];
-            if (!launcher_settings_row_applies(row, host)) continue;
-            printf(first ? "\n  " : ",\n  ");
-            first = false;
-            std::string name = std::string(row->section) + "/" + row->key;
-            lmtool_json_string(stdout, name.c_str());
-            printf(": ");
-            const char* member = (const char*)s + row->field;
-            if (row->type == LAUNCHER_SETTING_TEXT) {
-                std::string text(member, strnlen(member, row->size));
-                lmtool_json_string(stdout, text.c_str());
-            } else {
-                int32_t v;
-                memcpy(&v, member, sizeof v);
-                printf("%d", v);
-            }
-        }
-    }
-    printf(first ? "}\n" : "\n}\n");
-}
-
 int settings_run(int argc, char** argv) {
     if (argc < 2) return lmtool_usage_error("settings", "HOST and CONFIG are required");
     RecompLauncherCHost host;
@@ -58,7 +32,8 @@ int settings_run(int argc, char** argv) {
     static LauncherSettings loaded, current;
     memset(&loaded, 0, sizeof loaded);
     if (argv[1][0]) launcher_settings_load(&loaded, &host);
-    settings_print(&loaded, &host);
+    lmtool_print_settings(stdout, &loaded, launcher_settings_supported(&host) ? &host : nullptr, "");
+    printf("\n");
     current = loaded;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];

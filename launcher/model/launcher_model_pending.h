@@ -1,0 +1,32 @@
+// Model operations that creation calls and that other components own. Until
+// a component lands, launcher_model_pending.cpp gives each the least
+// behaviour; the component's own file replaces the stub (delete it there).
+#pragma once
+#include "launcher/model/launcher_model.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Image selection: stores the path and marks the image chosen.
+void launcher_model_set_rom(LauncherModel* model, const char* path);
+// Sidecars: the remembered image of a sidecar name, 1 with the path in
+// `out` (1,024 bytes) when found.
+int lm_try_cached_rom_name(const char* name, char* out);
+void lm_persist_cart_rom(const LauncherModel* model);
+// BIOS row.
+void launcher_model_refresh_bios_status(LauncherModel* model);
+// Display settings once the host's lists are known.
+void launcher_model_apply_renderer_settings(LauncherModel* model);
+void launcher_model_apply_internal_resolution_settings(LauncherModel* model);
+// Custom content.
+void launcher_model_custom_content_poll(LauncherModel* model);
+// Memory cards and N64 paks.
+void lm_inspect_host_card(LauncherModel* model, int slot);
+void lm_inspect_tpak(LauncherModel* model, int port);
+// Game password.
+void launcher_model_password_reload(LauncherModel* model);
+
+#ifdef __cplusplus
+}
+#endif
