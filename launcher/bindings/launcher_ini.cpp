@@ -1,13 +1,11 @@
 // INI key-value writer: one key of one section set, everything else kept.
 #include "launcher/bindings/launcher_ini.h"
 
-#include <cerrno>
+#include "platform/atomic_file.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,47 +93,6 @@ bool ini_is_commented_key_line(const std::string& line, const char* key) {
     return ini_key_at(line, ini_skip_blanks(line, i + 1), key);
 }
 
-// Writes the whole text to a fresh temporary beside the target, flushes it
-// to the disk and renames it over the target; on any failure the temporary
-// is removed and the target keeps its old bytes.
-bool ini_store(const char* path, const std::string& text) {
-    std::string tmp;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[64];
-        snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", (long)getpid(), attempt);
-        tmp = std::string(path) + suffix;
-        fd = open(tmp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += (size_t)w;
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.c_str(), path) != 0) ok = false;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir(path);
-    size_t slash = dir.rfind('/');
-    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
-}
-
 } // namespace
 
 void launcher_ini_kv_write(const char* path, const char* section, const char* key, const char* value) {
@@ -190,5 +147,6 @@ void launcher_ini_kv_write(const char* path, const char* section, const char* ke
         text += line;
         text += '\n';
     }
-    ini_store(path, text);
+    // One rename puts the new text in place: a failed write leaves the old file.
+    recomp_atomic_file_store(path, text.data(), text.size());
 }
