@@ -9,6 +9,9 @@
 #include "launcher/model/launcher_model_pending.h"
 #include "launcher/model/launcher_names.h"
 #include "launcher/model/launcher_profiles.h"
+#include "launcher/model/launcher_rom_select.h"
+#include "launcher/model/launcher_setup_hooks.h"
+#include "launcher/model/launcher_sidecars.h"
 
 extern "C" const int32_t kInterpFpsTable[LAUNCHER_INTERP_FPS_COUNT] = {0, 90, 120, 144, 165, 240, 360};
 extern "C" const char* const kP1Defaults[12] = {"Up", "Down", "Left", "Right", "X", "Z",
@@ -693,7 +696,8 @@ void launcher_model_init(LauncherModel* model, const LauncherSettings* settings,
 void launcher_model_commit(const LauncherModel* model, LauncherSettings* out) {
     if (!model) return;
     if (out) *out = model->settings;
-    lm_persist_cart_rom(model);
+    // Remembering the image reads the model only.
+    lm_persist_cart_rom(const_cast<LauncherModel*>(model));
 }
 
 void launcher_model_release(LauncherModel* model) {

@@ -8,14 +8,6 @@
 extern "C" {
 #endif
 
-// Image selection: stores the path and marks the image chosen.
-void launcher_model_set_rom(LauncherModel* model, const char* path);
-// Sidecars: the remembered image of a sidecar name, 1 with the path in
-// `out` (1,024 bytes) when found.
-int lm_try_cached_rom_name(const char* name, char* out);
-void lm_persist_cart_rom(const LauncherModel* model);
-// BIOS row.
-void launcher_model_refresh_bios_status(LauncherModel* model);
 // Display settings once the host's lists are known.
 void launcher_model_apply_renderer_settings(LauncherModel* model);
 void launcher_model_apply_internal_resolution_settings(LauncherModel* model);
