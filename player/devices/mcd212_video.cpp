@@ -134,7 +134,7 @@ inline uint32_t weighted(uint32_t icf, uint32_t p) {
     return uint32_t(t[(p >> 16) & 255]) << 16 | uint32_t(t[(p >> 8) & 255]) << 8 | t[p & 255];
 }
 
-bool transparent(const Mcd212PlaneRegs& pr, uint32_t pixel, const LineState& st) {
+[[gnu::always_inline]] inline bool transparent(const Mcd212PlaneRegs& pr, uint32_t pixel, const LineState& st) {
     const uint32_t k = pr.transparency;
     auto key = [&] {
         return (((pixel | pr.mask_colour) ^ (pr.transparent_colour | pr.mask_colour)) & 0xFCFCFC) == 0;
