@@ -382,9 +382,13 @@ typedef struct RecompLauncherCModDiagnostic {
     char feature_id[96];
 } RecompLauncherCModDiagnostic;
 
+/* One named settings preset; the reader terminates each text.
+ *   id -> name
+ *   label -> title
+ */
 typedef struct RecompLauncherCModPreset {
-    char id[64];
-    char label[96];
+    char name[64];
+    char title[96];
     char description[512];
 } RecompLauncherCModPreset;
 
@@ -1574,7 +1578,7 @@ struct LauncherModel {
     const char* rom_patch_cache_dir;
     const char* rom_patch_expected_sha1;
     char rom_patch_sha1[41];
-    uint32_t rom_patch_crc;
+    char rom_patch_crc[9]; /* "%08x" */
     char rom_patch_message[256];
     char rom_patch_error[256];
 
