@@ -7,4 +7,3 @@ void launcher_model_apply_internal_resolution_settings(LauncherModel*) {}
 void launcher_model_custom_content_poll(LauncherModel*) {}
 void lm_inspect_host_card(LauncherModel*, int) {}
 void lm_inspect_tpak(LauncherModel*, int) {}
-void launcher_model_password_reload(LauncherModel*) {}

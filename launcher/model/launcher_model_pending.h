@@ -16,8 +16,6 @@ void launcher_model_custom_content_poll(LauncherModel* model);
 // Memory cards and N64 paks.
 void lm_inspect_host_card(LauncherModel* model, int slot);
 void lm_inspect_tpak(LauncherModel* model, int port);
-// Game password.
-void launcher_model_password_reload(LauncherModel* model);
 
 #ifdef __cplusplus
 }
