@@ -134,8 +134,10 @@ else()
   # yet); the module's code is generated from the disc, as for a real title.
   set(CDI_DEMO_MODULE ${CMAKE_BINARY_DIR}/demo/demo_module.mod)
   set(CDI_DEMO_CUE ${CMAKE_BINARY_DIR}/demo/demo.cue)
+  set(CDI_DEMO_LAYOUT ${CMAKE_BINARY_DIR}/demo/demo_disc.inc)
   # demo.s pulls in one demo_<device>.s file per device.
   file(GLOB demo_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/demo/demo_*.s)
   cdi_add_guest(cdi_player SOURCE ${CMAKE_SOURCE_DIR}/demo/demo.s INCLUDES ${CMAKE_BINARY_DIR}/demo
-    DEPENDS ${CDI_DEMO_MODULE} demo_module_module demo_disc ${demo_parts} DISC ${CDI_DEMO_CUE})
+    DEPENDS ${CDI_DEMO_MODULE} demo_module_module demo_disc ${CDI_DEMO_LAYOUT} demo_layout ${demo_parts}
+    DISC ${CDI_DEMO_CUE})
 endif()

@@ -77,6 +77,7 @@ back_in_supervisor:
     move.l  %d0,MARKER.w
     bsr     wait_for_time
     bsr     clock_end                  | second clock reading
+    bsr     cd_demo                    | streams a file, then loops a tone
     bsr     input_finish               | ends in a restart
     move.w  #0x2700,%sr
 1:  stop    #0x2700
@@ -168,6 +169,7 @@ unexpected:
     .include "demo_input.s"
     .include "demo_video.s"
     .include "demo_clock.s"
+    .include "demo_cd.s"
 
 | The module image, kept as data: it is code only once loaded into RAM.
     .data

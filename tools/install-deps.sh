@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu
-  python3 zlib1g-dev xorriso netpbm
+  python3 zlib1g-dev xorriso netpbm ffmpeg
   xvfb xauth mesa-utils libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil

@@ -14,6 +14,7 @@
 #include "player/core/timing.h"
 #include "player/devices/disc_image.h"
 #include "player/devices/mcd212.h"
+#include "player/devices/xa_audio.h"
 
 static uint32_t ram_long(uint32_t a) {
     return uint32_t(g_ram0[a]) << 24 | g_ram0[a + 1] << 16 | g_ram0[a + 2] << 8 | g_ram0[a + 3];
@@ -26,7 +27,7 @@ TEST(DemoBoot, RunsToItsStopWithEveryCheckPassed) {
     EXPECT_EQ(ram_long(0x1000), 5050u);        // sum 1..100 through nested calls
     EXPECT_EQ(ram_long(0x1004), 2u);           // two TRAP #0 entries, each left by RTE
     EXPECT_EQ(ram_long(0x1008), 1u);           // one visit to user mode
-    EXPECT_EQ(ram_long(0x100C), 0xC0DE0007u);  // the demo's own verdict
+    EXPECT_EQ(ram_long(0x100C), 0xC0DE000Fu);  // the demo's own verdict
     EXPECT_GT(g_native_insn_count, 1000u);
 
     // The timer was set to overflow every 3,142 ticks of CPU clock / 96
@@ -59,6 +60,31 @@ TEST(DemoBoot, RunsToItsStopWithEveryCheckPassed) {
     uint8_t digest[32];
     cdi_sha256(g_ram0 + 0x10000, g_cdi_native_modules[0].image_size, digest);
     EXPECT_EQ(memcmp(digest, g_cdi_native_modules[0].identity, 32), 0);
+
+    // STREAM.DAT came from the disc into RAM at $30000: even sectors copied
+    // from the controller's data buffers, odd ones by DMA channel 1.
+    CdiDiscImage img;
+    ASSERT_EQ(cdi_disc_open(DEMO_CUE, &img), 1);
+    CdiDiscFile files[16];
+    const int nfiles = cdi_list_files(&img, files, 16);
+    std::vector<uint8_t> file;
+    for (int i = 0; i < nfiles; ++i) {
+        if (strcmp(files[i].path, "STREAM.DAT") != 0) continue;
+        file.resize(files[i].size);
+        ASSERT_EQ(cdi_read_file_form1(&img, &files[i], file.data(), file.size()), 1);
+    }
+    cdi_disc_close(&img);
+    ASSERT_EQ(file.size(), 12u * 2048);
+    for (int half = 0; half < 2; ++half)
+        for (uint32_t s = half; s < 12; s += 2)
+            EXPECT_EQ(memcmp(g_ram0 + 0x30000 + s * 2048, file.data() + s * 2048, 2048), 0)
+                << (half ? "DMA" : "copied") << " sector " << s;
+    EXPECT_EQ(ram_long(0x1304), 12u);  // sectors taken
+    EXPECT_EQ(ram_long(0x1308), 6u);   // of them by DMA
+    EXPECT_EQ(g_ram0[0x130D], 1u);     // the first header trail named the first sector
+    CdiAudioDebugState audio;
+    cdi_audio_debug_state(&audio);
+    EXPECT_GT(audio.frames_emitted, 4032u) << "the tone was playing";
 }
 
 // The ROM embeds the module that is on the disc, byte for byte, and the

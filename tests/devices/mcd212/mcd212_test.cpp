@@ -10,6 +10,7 @@
 #include "player/devices/mcd212_programs.h"
 #include "player/devices/mcd212_video.h"
 #include "player/devices/periph.h"
+#include "player/devices/cdic.h"
 #include "player/devices/slave.h"
 
 namespace {
@@ -59,8 +60,11 @@ protected:
         runtime_set_realtime_pacing(0);
         periph_reset();
         mcd212_reset();
+        // The slave controller and the CD interface in use, so they allow idle batches.
         slave_reset();
-        slave_advance_quiet(0);  // in use, so it allows idle batches
+        slave_advance_quiet(0);
+        cdic_reset();
+        cdic_increment_time(0);
     }
     void TearDown() override { g_mcd212_field_hook = nullptr; }
 };
