@@ -201,22 +201,8 @@ struct Reader {
         return false;
     }
 
-    bool line(std::string raw, uint64_t number) {
-        // Cut the comment: the first '#' outside a string.
-        bool in_string = false;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            const char c = raw[i];
-            if (in_string && c == '\\') {
-                if (i + 1 == raw.size()) break;  // keeps the whole line
-                ++i;
-            } else if (c == '"') {
-                in_string = !in_string;
-            } else if (c == '#' && !in_string) {
-                raw.resize(i);
-                break;
-            }
-        }
-        const std::string t = trim(raw);
+    bool line(const std::string& raw, uint64_t number) {
+        const std::string t = line_content(raw);
         if (t.empty()) return true;
         if (t.size() >= 4 && t.compare(0, 2, "[[") == 0 && t.compare(t.size() - 2, 2, "]]") == 0)
             return header(trim(t.substr(2, t.size() - 4)));

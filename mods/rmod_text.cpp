@@ -124,6 +124,24 @@ bool validate_option_value(const Option& option, const std::string& value, std::
     return false;
 }
 
+std::string line_content(const std::string& raw) {
+    bool in_string = false;
+    size_t end = raw.size();
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (in_string && c == '\\') {
+            if (i + 1 == raw.size()) break;  // keeps the whole line
+            ++i;
+        } else if (c == '"') {
+            in_string = !in_string;
+        } else if (c == '#' && !in_string) {
+            end = i;
+            break;
+        }
+    }
+    return trim(raw.substr(0, end));
+}
+
 bool is_sha256_hex(const std::string& text) {
     if (text.size() != 64) return false;
     for (char c : text)

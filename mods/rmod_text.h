@@ -23,6 +23,9 @@ bool valid_id(const std::string& text);
 inline bool valid_id(const char* text) { return text && valid_id(std::string(text)); }
 // Whether a value suits the option; on false the message goes to *error.
 bool validate_option_value(const Option& option, const std::string& value, std::string* error);
+// One line of "manifest.toml" or "state.toml" without its comment (the
+// first '#' outside a string) and trimmed.
+std::string line_content(const std::string& raw);
 // 64 characters of 0-9 a-f.
 bool is_sha256_hex(const std::string& text);
 

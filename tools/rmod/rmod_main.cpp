@@ -9,7 +9,9 @@ static const char kUsage[] =
     "       rmod digest FILE\n"
     "       rmod zip list FILE\n"
     "       rmod zip extract FILE DEST\n"
-    "       rmod inflate SIZE < STREAM\n";
+    "       rmod inflate SIZE < STREAM\n"
+    "       rmod open ROOT GAME_ID ROM_SHA256 [STEP...]\n"
+    "steps: enable PKG FEATURE 0|1 | option PKG FEATURE OPTION VALUE | resource PKG FEATURE RESOURCE PATH\n";
 
 int rmod_refuse(const std::string& message) {
     fprintf(stderr, "%s\n", message.c_str());
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
         if (strcmp(command, "digest") == 0) code = rmod_cmd_digest(argc - 2, argv + 2);
         if (strcmp(command, "zip") == 0) code = rmod_cmd_zip(argc - 2, argv + 2);
         if (strcmp(command, "inflate") == 0) code = rmod_cmd_inflate(argc - 2, argv + 2);
+        if (strcmp(command, "open") == 0) code = rmod_cmd_open(argc - 2, argv + 2);
     }
     if (code == 2) fputs(kUsage, stderr);
     return code;
