@@ -1,0 +1,23 @@
+// File operations private to the diagnostic session. Failures are raised:
+// std::runtime_error with a fixed text, or the file system's own error.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recomp::diagnostics::session_files {
+
+constexpr uint64_t read_limit = 134217728;
+
+std::vector<uint8_t> read(const std::filesystem::path& path);
+void write(const std::filesystem::path& path, const void* bytes, size_t size);
+// The path as UTF-8 text; std::system_error (EILSEQ) when it is not.
+std::string utf8(const std::filesystem::path& path);
+bool owned(const std::filesystem::directory_entry& entry, std::string_view prefix, std::string_view suffix);
+void prune_flat(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix, uint32_t keep);
+std::string number(uint64_t value, uint32_t width);
+
+}  // namespace recomp::diagnostics::session_files
