@@ -75,7 +75,12 @@ void write_three(const char* folder, const char* rom, const char* disc, const ch
     lm_write_sidecar_in_dir(folder, kSidecars[2], bios);
 }
 
-const char* disc_path_of(const LauncherModel* m, int i) { return m->disc_paths[i]; }
+// The disc path of disc i: the path the user gave it, else the host's row.
+const char* disc_path_of(const LauncherModel* m, int i) {
+    if (m->disc_paths[i][0]) return m->disc_paths[i];
+    if (m->disc_table && m->disc_table[i].path) return m->disc_table[i].path;
+    return "";
+}
 
 // The disc set, one path a line, or empty when it is too long or no disc of
 // it opens.
@@ -85,7 +90,7 @@ std::string joined_disc_set(const LauncherModel* m) {
     int count = m->disc_count < LAUNCHER_MAX_DISCS ? m->disc_count : LAUNCHER_MAX_DISCS;
     for (int i = 0; i < count; ++i) {
         const char* path = disc_path_of(m, i);
-        size_t n = strnlen(path, sizeof m->disc_paths[i]);
+        size_t n = strlen(path);
         if (n + text.size() + 2 > kJoinedDiscLimit) return {};
         if (i > 0) text += '\n';
         text.append(path, n);

@@ -14,6 +14,8 @@ extern const LmtoolCommand kLmtoolPatchCommands[];
 extern const int kLmtoolPatchCommandCount;
 extern const LmtoolCommand kLmtoolSidecarCommands[];
 extern const int kLmtoolSidecarCommandCount;
+extern const LmtoolCommand kLmtoolIdentifyCommands[];
+extern const int kLmtoolIdentifyCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -22,5 +24,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolHashCommands, kLmtoolHashCommandCount},
     {kLmtoolPatchCommands, kLmtoolPatchCommandCount},
     {kLmtoolSidecarCommands, kLmtoolSidecarCommandCount},
+    {kLmtoolIdentifyCommands, kLmtoolIdentifyCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,46 @@ TEST(LauncherIdentify, HeadlinesAndReport) {
     m->image_status = 1;
     EXPECT_EQ(launcher_model_rom_verified(m.get()), 1);
     EXPECT_EQ(launcher_model_rom_verified(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string run_tool(const std::string& args) {
+    std::string out;
+    FILE* p = popen((std::string(LMTOOL " identify ") + args + " 2>/dev/null").c_str(), "r");
+    char buf[1024];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// The tool builds a model from its options, selects the file and reports.
+TEST(LauncherIdentify, ThroughTheTool) {
+    char path[] = "/tmp/identify-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string body = "cartridge bytes";
+    std::string bytes = std::string("NES\x1a", 4) + std::string(12, 'h') + body;
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    const Hashes h = hashes_of(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    std::string out = run_tool("--system 'SUPER NINTENDO' --title Orvane --sha1 " + upper(h.sha1) +
+                               " --dump 'Proto,0,,," + h.crc32 + ",Early build.' " + path);
+    EXPECT_NE(out.find("\"image_status\":1,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"identified_name\":\"Proto\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"sha1_match\":true"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"image_crc32_hex\":\"" + h.crc32 + "\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"headline\":\"ROM verified\""), std::string::npos) << out;
+    out = run_tool("--system 'SUPER NINTENDO' --crc32 1 --dump 'Proto,0,,," + h.crc32 + ",Early build.' --hint 'Try again.' " +
+                   path);
+    EXPECT_NE(out.find("\"image_message\":\"This is Proto. Unknown Game needs the ROM it was built from (CRC32 "
+                       "00000001). Early build. Try again.\""),
+              std::string::npos)
+        << out;
+    unlink(path);
 }
 
 }  // namespace

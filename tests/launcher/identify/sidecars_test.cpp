@@ -251,8 +251,8 @@ TEST(LauncherSidecars, CachedThroughACopiedTool) {
     ASSERT_EQ(std::system(("cp " LMTOOL " '" + tool_dir + "/lmtool'").c_str()), 0);
     const std::string rom = root.write("game.sfc", "x");
     root.write("tool/rom.cfg", rom + "\n");
-    auto run = [&](const std::string& name) {
-        std::string cmd = "cd '" + work + "' && '" + tool_dir + "/lmtool' cached " + name;
+    auto run = [&](const std::string& name) {  // name: the subcommand and its arguments
+        std::string cmd = "cd '" + work + "' && '" + tool_dir + "/lmtool' " + name + " 2>/dev/null";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
         char buf[256];
@@ -261,10 +261,27 @@ TEST(LauncherSidecars, CachedThroughACopiedTool) {
         int status = pclose(p);
         return std::make_pair(WEXITSTATUS(status), out);
     };
-    EXPECT_EQ(run("rom.cfg"), std::make_pair(0, rom + "\n"));
-    EXPECT_EQ(run("disc.cfg").first, 1);
+    EXPECT_EQ(run("cached rom.cfg"), std::make_pair(0, rom + "\n"));
+    EXPECT_EQ(run("cached disc.cfg").first, 1);
     root.write("work/rom.cfg", root.file("gone") + "\n");
-    EXPECT_EQ(run("rom.cfg"), std::make_pair(0, rom + "\n"));
+    EXPECT_EQ(run("cached rom.cfg"), std::make_pair(0, rom + "\n"));
+
+    // The CD-i host's setup: the same three files in both folders, and the
+    // host's callback with both paths.
+    const std::string disc = root.write("game.cue", "FILE");
+    EXPECT_EQ(run("sidecars --image '" + disc + "' --bios /bios/cdi.rom"),
+              std::make_pair(0, "{\"callback\":\"persist_setup\",\"image_path\":\"" + disc +
+                                    "\",\"bios_path\":\"/bios/cdi.rom\"}\n"));
+    for (const std::string& folder : {work, tool_dir}) {
+        EXPECT_EQ(read_file(folder + "/rom.cfg"), disc + "\n") << folder;
+        EXPECT_EQ(read_file(folder + "/disc.cfg"), disc + "\n") << folder;
+        EXPECT_EQ(read_file(folder + "/bios.cfg"), "/bios/cdi.rom\n") << folder;
+    }
+    EXPECT_EQ(run("sidecars --image '" + disc + "' --host-persists").second.substr(0, 26), "{\"callback\":\"persist_setup");
+    EXPECT_EQ(read_file(work + "/bios.cfg"), "/bios/cdi.rom\n");  // untouched
+    EXPECT_EQ(run("sidecars --no-model"), std::make_pair(0, std::string("{}\n")));
+    for (const std::string& folder : {work, tool_dir}) EXPECT_EQ(read_file(folder + "/rom.cfg"), "<missing>");
+    EXPECT_EQ(run("sidecars --bogus").first, 2);
 }
 
 }  // namespace
