@@ -16,6 +16,8 @@ extern const LmtoolCommand kLmtoolSidecarCommands[];
 extern const int kLmtoolSidecarCommandCount;
 extern const LmtoolCommand kLmtoolIdentifyCommands[];
 extern const int kLmtoolIdentifyCommandCount;
+extern const LmtoolCommand kLmtoolExtrasCommands[];
+extern const int kLmtoolExtrasCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -25,5 +27,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolPatchCommands, kLmtoolPatchCommandCount},
     {kLmtoolSidecarCommands, kLmtoolSidecarCommandCount},
     {kLmtoolIdentifyCommands, kLmtoolIdentifyCommandCount},
+    {kLmtoolExtrasCommands, kLmtoolExtrasCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

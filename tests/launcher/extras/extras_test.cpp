@@ -1,5 +1,7 @@
 // Presets, Zapper, solar sensor, display extras, audio device, peripherals.
 #include "launcher/model/launcher_extras.h"
+#include "launcher/model/launcher_model_init.h"
+#include "tests/support/launcher_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,38 @@ TEST(LauncherExtras, Peripherals) {
     a.message = "The drive is busy.";
     EXPECT_EQ(launcher_model_set_peripheral(m.get(), 0, &choice), 0);
     EXPECT_STREQ(rows[0].error, "The drive is busy.");
+}
+
+// The CD-i host offers none of the extras but the audio device.
+TEST(LauncherExtras, CdiHostOffersOnlyTheAudioDevice) {
+    static RecompLauncherCHost host;
+    static LauncherTestPrefs prefs;
+    launcher_test_host_cdi(&host, "", &prefs);
+    auto m = zeroed_model();
+    launcher_model_init(m.get(), nullptr, &host, nullptr);
+    const LauncherSettings before = m->settings;
+    launcher_model_toggle_zapper_mouse(m.get());
+    launcher_model_set_rom_patch(m.get(), "/p/fix.ips");
+    launcher_model_toggle_rom_patch(m.get());
+    launcher_model_toggle_msu1(m.get());
+    launcher_model_set_msu1_dir(m.get(), "/msu");
+    launcher_model_set_solar_full_sun(m.get(), 900);
+    launcher_model_set_solar_zip(m.get(), "12345");
+    launcher_model_toggle_integer_scale(m.get());
+    launcher_model_toggle_hdpack(m.get());
+    launcher_model_set_hdpack_dir(m.get(), "/hd");
+    EXPECT_EQ(launcher_model_set_msu1_pack(m.get(), ""), 0);
+    EXPECT_EQ(launcher_model_preset_count(m.get()), 0);
+    EXPECT_EQ(launcher_model_apply_preset(m.get(), "x"), 0);
+    RecompLauncherCPeripheralConfig choice{};
+    EXPECT_EQ(launcher_model_set_peripheral(m.get(), 0, &choice), 0);
+    EXPECT_EQ(memcmp(&before, &m->settings, sizeof before), 0);
+    EXPECT_EQ(m->zapper_mouse, 0);
+    EXPECT_STREQ(m->rom_patch_message, "");
+    EXPECT_EQ(launcher_model_prepare_rom_patch(m.get()), 1);  // nothing to patch: the plain image starts
+    launcher_model_set_audio_device(m.get(), "USB Headset");
+    EXPECT_STREQ(launcher_model_audio_device_label(m.get()), "USB Headset");
+    launcher_model_release(m.get());
 }
 
 }  // namespace
