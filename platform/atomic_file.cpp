@@ -268,3 +268,38 @@ int recomp_atomic_file_create(const char* path, const void* data, size_t length)
 int recomp_file_create_exclusive(const char* path, const void* data, size_t length) {
     return store(path, data, length, kCreateDirect);
 }
+
+// The folder of a path that may have no slash at all.
+int recomp_sync_folder(const char* path);
+static void sync_parent(const char* path) {
+    if (strchr(path, '/')) sync_folder(path);
+    else recomp_sync_folder(".");
+}
+
+int recomp_rename_noreplace(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return 0;
+        // File systems without the flag: test, then move (not atomic there).
+        if (access(to, F_OK) == 0 || errno != ENOENT) {
+            errno = EEXIST;
+            return 0;
+        }
+        if (rename(from, to) != 0) return 0;
+    }
+    sync_parent(to);
+    return 1;
+}
+
+int recomp_rename_replace(const char* from, const char* to) {
+    if (rename(from, to) != 0) return 0;
+    sync_parent(to);
+    return 1;
+}
+
+int recomp_sync_folder(const char* path) {
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}

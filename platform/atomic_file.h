@@ -35,3 +35,12 @@ int recomp_file_create_exclusive(const char* path, const void* data, size_t leng
 // Whether text is well-formed UTF-8 (no overlong forms, surrogates or code
 // points beyond U+10FFFF).
 bool platform_valid_utf8(const char* text);
+
+// Moves a file or folder to a name that must not exist yet (0 with errno
+// EEXIST when it does), then syncs the new name's folder. 1, or 0 and errno.
+int recomp_rename_noreplace(const char* from, const char* to);
+// Moves a file over to in one rename, replacing it, then syncs the folder.
+// The caller has synced the file. 1, or 0 and errno.
+int recomp_rename_replace(const char* from, const char* to);
+// fsync of a folder: its entries reach the disk. 1 or 0.
+int recomp_sync_folder(const char* path);

@@ -8,6 +8,7 @@ int rmod_cmd_digest(int argc, char** argv);
 int rmod_cmd_zip(int argc, char** argv);
 int rmod_cmd_inflate(int argc, char** argv);
 int rmod_cmd_open(int argc, char** argv);
+int rmod_cmd_steps(int argc, char** argv);
 
 // Prints a refusal's message on its own line and gives exit code 1.
 int rmod_refuse(const std::string& message);

@@ -11,7 +11,9 @@ static const char kUsage[] =
     "       rmod zip extract FILE DEST\n"
     "       rmod inflate SIZE < STREAM\n"
     "       rmod open ROOT GAME_ID ROM_SHA256 [STEP...]\n"
-    "steps: enable PKG FEATURE 0|1 | option PKG FEATURE OPTION VALUE | resource PKG FEATURE RESOURCE PATH\n";
+    "       rmod steps ROOT GAME_ID ROM_SHA256 STEP...\n"
+    "steps: enable PKG FEATURE 0|1 | option PKG FEATURE OPTION VALUE | resource PKG FEATURE RESOURCE PATH |\n"
+    "       install ARCHIVE | commit IMAGE\n";
 
 int rmod_refuse(const std::string& message) {
     fprintf(stderr, "%s\n", message.c_str());
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
         if (strcmp(command, "zip") == 0) code = rmod_cmd_zip(argc - 2, argv + 2);
         if (strcmp(command, "inflate") == 0) code = rmod_cmd_inflate(argc - 2, argv + 2);
         if (strcmp(command, "open") == 0) code = rmod_cmd_open(argc - 2, argv + 2);
+        if (strcmp(command, "steps") == 0) code = rmod_cmd_steps(argc - 2, argv + 2);
     }
     if (code == 2) fputs(kUsage, stderr);
     return code;

@@ -112,3 +112,25 @@ int rmod_cmd_open(int argc, char** argv) {
     rmod_destroy(handle);
     return 0;
 }
+
+// rmod steps ROOT GAME SHA STEP...: one line per successful step, the first
+// refusal's text alone on standard error.
+int rmod_cmd_steps(int argc, char** argv) {
+    if (argc < 4) return 2;
+    Runtime* handle = rmod_create();
+    if (!handle) return rmod_refuse("out of memory");
+    int code = 0;
+    if (!rmod_initialize(handle, argv[0], argv[1], argv[2])) code = rmod_refuse(rmod_error(handle));
+    for (int at = 3; code == 0 && at < argc;) {
+        StepResult step;
+        if (!rmod_run_step(handle, argc, argv, &at, step)) {
+            code = 2;
+        } else if (!step.result) {
+            code = rmod_refuse(rmod_error(handle));
+        } else {
+            printf("ok %s%s%s\n", step.name.c_str(), step.extra.empty() ? "" : " ", step.extra.c_str());
+        }
+    }
+    rmod_destroy(handle);
+    return code;
+}
