@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu
   python3 zlib1g-dev xorriso netpbm ffmpeg
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  xvfb xauth mesa-utils libgl1-mesa-dri x11-utils
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev zip unzip

@@ -1,7 +1,6 @@
 // The assets folder of a launcher run, with a one-entry cache.
 #include "launcher/model/launcher_services.h"
 
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -17,10 +16,12 @@ void assets_resolve_uncached(const char* dir) {
     char stripped[kAssetsLimit + 1];
     memcpy(stripped, dir, n + 1);
     while (n > 1 && (stripped[n - 1] == '/' || stripped[n - 1] == '\\')) stripped[--n] = '\0';
-    snprintf(g_assets_result, sizeof g_assets_result, "%s", stripped);
-    if (n + strlen("/assets") <= kAssetsLimit) {
+    memcpy(g_assets_result, stripped, n + 1);
+    static const char kSuffix[] = "/assets";
+    if (n + sizeof kSuffix - 1 <= kAssetsLimit) {
         char candidate[kAssetsLimit + 1];
-        snprintf(candidate, sizeof candidate, "%s/assets", stripped);
+        memcpy(candidate, stripped, n);
+        memcpy(candidate + n, kSuffix, sizeof kSuffix);
         struct stat st;
         if (stat(candidate, &st) == 0 && S_ISDIR(st.st_mode)) memcpy(g_assets_result, candidate, strlen(candidate) + 1);
     }

@@ -15,6 +15,8 @@
 class XvfbDisplay : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Window cases run in children that re-run this binary.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         if (getenv("LAUNCHER_TEST_XVFB")) return;  // started by the parent process

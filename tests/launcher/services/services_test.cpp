@@ -12,11 +12,6 @@
 
 namespace {
 
-const bool kThreadsafe = [] {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return true;
-}();
-
 std::string temp_dir() {
     char tmpl[] = "/tmp/launcher_services_XXXXXX";
     return mkdtemp(tmpl);
@@ -196,6 +191,7 @@ TEST(ModListing, Rules) {
 }
 
 TEST(BootTiming, Switches) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("PSX_LAUNCHER_BOOT_TIMING", "0", 1);

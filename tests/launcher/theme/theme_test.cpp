@@ -9,11 +9,6 @@
 
 namespace {
 
-const bool kThreadsafe = [] {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return true;
-}();
-
 // A palette is known by its accent colour.
 bool same(RezColor a, RezColor b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -109,6 +104,7 @@ TEST(Theme, OverrideLines) {
 
 // The process-wide set: loaded once, applied to every theme built after.
 TEST(Theme, GameOverridesLoadOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             char tmpl[] = "/tmp/launcher_theme_XXXXXX";

@@ -13,10 +13,6 @@
 namespace {
 
 const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
-const bool kThreadsafe = [] {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return true;
-}();
 
 const LauncherWindowArea kNone = {0, 0, 0, 0};
 
@@ -213,16 +209,16 @@ TEST(Window, IconReachesTheWindowManagerProperty) {
                           " -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON > " + out;
         CHILD_CHECK(system(cmd.c_str()) == 0);
         launcher_platform_close(&p);
+        FILE* f = fopen(out.c_str(), "r");
+        CHILD_CHECK(f != nullptr);
+        char text[8192] = {0};
+        size_t n = fread(text, 1, sizeof text - 1, f);
+        fclose(f);
+        std::string prop(text, n);
+        // Width, height, then 256 pixels of opaque red as ARGB cardinals.
+        CHILD_CHECK(prop.find("= 16, 16, 4294901760") != std::string::npos);
+        size_t reds = 0;
+        for (size_t at = 0; (at = prop.find("4294901760", at)) != std::string::npos; ++at) ++reds;
+        CHILD_CHECK(reds == 256);
     });
-    FILE* f = fopen(out.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char text[8192] = {0};
-    size_t n = fread(text, 1, sizeof text - 1, f);
-    fclose(f);
-    std::string prop(text, n);
-    // Width, height, then 256 pixels of opaque red as ARGB cardinals.
-    EXPECT_NE(std::string::npos, prop.find("16, 16, 4294901760")) << prop.substr(0, 200);
-    size_t reds = 0;
-    for (size_t at = 0; (at = prop.find("4294901760", at)) != std::string::npos; ++at) ++reds;
-    EXPECT_EQ(256u, reds);
 }

@@ -14,10 +14,6 @@
 namespace {
 
 const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
-const bool kThreadsafe = [] {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return true;
-}();
 
 std::string write_png(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
     EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4));
