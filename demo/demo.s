@@ -62,6 +62,7 @@ reset:
 
     bsr     run_module
     move.l  %d0,MODULE_RESULT.w
+    bsr     jobs_demo
 
     trap    #0
     trap    #0
@@ -132,7 +133,8 @@ check_results:
 2:  cmpi.l  #1,USER_VISITS.w
     bne.s   3f
     bset    #2,%d0
-3:  rts
+3:  bsr     check_jobs
+    rts
 
 | Copy the program module into RAM, as CD-RTOS would load it from the disc
 | (the disc holds the same image), and call it at its entry point, the
@@ -170,6 +172,7 @@ unexpected:
     .include "demo_video.s"
     .include "demo_clock.s"
     .include "demo_cd.s"
+    .include "demo_jobs.s"             | last: it places code with .org
 
 | The module image, kept as data: it is code only once loaded into RAM.
     .data

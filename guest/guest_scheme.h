@@ -40,5 +40,9 @@ struct CdiGuestTables {
 
 extern const CdiGuestTables cdi_guest_tables;
 extern const uint8_t cdi_compiled_bios_sha256[32];
+// Fingerprints of the ROM routines the loader and service jobs replace, taken
+// by the generator only when the image holds those routines (else zero).
+extern const uint8_t cdi_loader_fingerprint_sha256[32];
+extern const uint8_t cdi_service_fingerprint_sha256[32];
 extern const uint32_t g_cdi_native_module_count;
 extern const NativeModuleDescriptor g_cdi_native_modules[];

@@ -44,7 +44,10 @@ void runtime_request_vblank() {}
 void runtime_init() {
     g_cpu = M68kCpuState{};
     cdi_native_reset();
-    cdi_jobs_reset();
+    cdi_loader_reset();
+    cdi_drawing_reset();
+    cdi_memory_reset();
+    cdi_service_reset();
     // The CPU reset's own cost reaches the board at the first check.
     g_cycle_accumulator = 43;
 }

@@ -32,6 +32,12 @@ void runtime_report_execution() {
     long double sum = (long double)native + (long double)interpreted;
     long double native_pct = sum > 0 ? (long double)native * 100 / sum : 0;
     long double interp_pct = sum > 0 ? (long double)interpreted * 100 / sum : 0;
+    CdiDrawingJobState drawing{};
+    CdiMemoryJobState memory{};
+    CdiServiceJobState service{};
+    cdi_drawing_job_state(&drawing);
+    cdi_memory_job_state(&memory);
+    cdi_service_job_state(&service);
     fprintf(stderr,
             "[cdi-execution] cpu unit=instructions native=%llu interpreted=%llu native_percent=%.6f "
             "interpreted_percent=%.6f dispatch_misses=%u hybrid_entries=%llu nested_entries=%llu "
@@ -42,8 +48,8 @@ void runtime_report_execution() {
     fprintf(stderr,
             "[cdi-execution] hle unit=job-operations operations=%llu drawing_declines=%llu memory_declines=%llu "
             "service_declines=%llu\n",
-            (unsigned long long)g_hle_operation_count, (unsigned long long)cdi_drawing_declines(),
-            (unsigned long long)cdi_memory_declines(), (unsigned long long)cdi_service_declines());
+            (unsigned long long)g_hle_operation_count, (unsigned long long)drawing.declines,
+            (unsigned long long)memory.declines, (unsigned long long)service.declines);
     CdiNativeStats stats{};
     cdi_native_state(&stats);
     fprintf(stderr,

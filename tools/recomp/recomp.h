@@ -88,6 +88,10 @@ struct RecompProgram {
     std::vector<RecompRoutine> routines;    // ascending by entry
     std::map<uint32_t, size_t> routine_index;
     uint8_t sha256[32] = {};
+    // Build data of the jobs (recomp_jobs.cpp): zero unless the image holds
+    // the routine.
+    uint8_t loader_fingerprint[32] = {};
+    uint8_t service_fingerprint[32] = {};
 };
 
 // recomp_input.cpp
@@ -115,6 +119,11 @@ void recomp_find_modules_in_image(RecompProgram* prog);
 void recomp_find_entries(RecompProgram* prog);
 // Bytes of the code range that translated instructions occupy.
 uint32_t recomp_covered_bytes(const RecompProgram& prog);
+
+// recomp_jobs.cpp
+// The routines the player's jobs replace: each one the image holds becomes
+// a routine entry (origin named), with its fingerprint for the build data.
+void recomp_find_job_routines(RecompProgram* prog);
 
 // recomp_stack.cpp
 void recomp_track_discards(RecompProgram* prog, RecompRoutine* routine);

@@ -383,6 +383,12 @@ std::string recomp_emit_tables(const RecompProgram& prog, const std::string& nam
              prog.routines.size(), prog.insns.size());
     o += "extern const uint8_t cdi_compiled_bios_sha256[32] = {";
     for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.sha256[i]);
+    o += "};\n";
+    o += "extern const uint8_t cdi_loader_fingerprint_sha256[32] = {";
+    for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.loader_fingerprint[i]);
+    o += "};\n";
+    o += "extern const uint8_t cdi_service_fingerprint_sha256[32] = {";
+    for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.service_fingerprint[i]);
     o += "};\n\n";
     return o + (manifest.empty() ? empty_manifest() : manifest);
 }

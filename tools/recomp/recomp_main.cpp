@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
             if (s >= kRecompRomBase + 8 && s < kRecompRomEnd) recomp_add_root(&prog, s, RO_SYMBOLS);
     }
     for (uint32_t e : opt.entries) recomp_add_root(&prog, e, RO_NAMED);
+    recomp_find_job_routines(&prog);
 
     recomp_find_entries(&prog);
     recomp_split_routines(&prog);
