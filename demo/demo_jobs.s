@@ -6,10 +6,10 @@
 | with .org.
 | check_jobs adds bit 3 to check_results' verdict when every result is right.
 
-    .equ JOBS_FOLD,     0x00001300     | D1 after folding FOLD_LONGS longwords
-    .equ JOBS_FILL_END, 0x00001304     | D0 returned by the fill
-    .equ JOBS_HIT,      0x00001308     | A1 of the lookup that hits
-    .equ JOBS_MISS,     0x0000130C     | D1 of the lookup that misses ($E0)
+    .equ JOBS_FOLD,     0x00001400     | D1 after folding FOLD_LONGS longwords
+    .equ JOBS_FILL_END, 0x00001404     | D0 returned by the fill
+    .equ JOBS_HIT,      0x00001408     | A1 of the lookup that hits
+    .equ JOBS_MISS,     0x0000140C     | D1 of the lookup that misses ($E0)
     .equ JOBS_BLOCK,    0x00013000     | the block that is folded
     .equ JOBS_RECT,     0x00014000     | the rectangle that is filled
     .equ JOBS_SYSTEM,   0x00015000     | A6 of the lookups: table pointer at +68
