@@ -2,6 +2,9 @@
 // pump never asks to quit.
 #include "player/shell/frontend.h"
 
+#include "player/shell/gpu.h"
+#include "player/shell/render_profile.h"
+
 static PlayerConfig options;
 static int options_ready;
 
@@ -14,4 +17,9 @@ int cdi_frontend_init(int) {
     return 1;
 }
 int cdi_frontend_pump() { return 1; }
-void cdi_frontend_shutdown() {}
+void cdi_frontend_shutdown() {
+    // The profile reports on the renderer, so it goes out before the reset.
+    cdi_render_profile_print_state();
+    cdi_gpu_reset(0);
+    cdi_render_profile_shutdown();
+}

@@ -1,0 +1,120 @@
+// The CPU raster and the span renderer on 768 x 560 fields, under a private
+// Xvfb with llvmpipe. Counters: ms per field, uploads and draw calls per
+// field, and the renderer's time over the CPU raster's for the same frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL_opengl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "player/shell/gpu.h"
+#include "player/shell/raster.h"
+#include "xvfb.h"
+
+namespace {
+
+PrivateXvfb g_xvfb;
+SDL_Renderer* g_renderer;
+SDL_Texture* g_streaming;
+void(APIENTRY* g_finish)();
+uint32_t g_seq;
+
+bool open_renderer() {
+    if (g_renderer) return true;
+    if (!g_xvfb.start()) return false;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* w = SDL_CreateWindow("gpu bench", 0, 0, 1536, 1120, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    g_renderer = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!g_renderer) return false;
+    g_streaming = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 768, 560);
+    g_finish = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFinish"));
+    return g_streaming && g_finish && cdi_gpu_init(g_renderer, g_streaming) == 1;
+}
+
+// Bars: 8 spans a row; or one span per pixel. `salt` changes every row.
+RasterFrame* frame(bool per_pixel, uint32_t salt) {
+    cdi_raster_capture(1);
+    for (uint32_t r = 0; r < 560; ++r) {
+        cdi_raster_begin(r, 768, 560);
+        if (per_pixel)
+            for (uint32_t x = 0; x < 768; ++x) cdi_raster_span(x, x + 1, 0xFF000000 | (x * 0x010203u + salt), 0, 0);
+        else
+            for (uint32_t i = 0; i < 8; ++i)
+                cdi_raster_span(96 * i, 96 * i + 96, 0xFF000000 | (i * 0x1F1F1Fu + salt), 0x101010, 40 << 2 | 1);
+        cdi_raster_finish();
+    }
+    std::vector<uint32_t> px(768 * 560);
+    cdi_raster_publish(px.data(), 768, 560, ++g_seq);
+    return cdi_raster_acquire();
+}
+
+double native_ms(const RasterFrame* f) {
+    std::vector<uint32_t> px(768 * 560);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) cdi_raster_native(f, px.data(), 768 * 560);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+}
+
+void BM_RasterNative(benchmark::State& state) {
+    RasterFrame* f = frame(state.range(0) != 0, 0);
+    std::vector<uint32_t> px(768 * 560);
+    double total_ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(cdi_raster_native(f, px.data(), 768 * 560));
+        total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    cdi_raster_release(f);
+    state.counters["ms_per_field"] = total_ms / double(state.iterations());
+}
+
+uint64_t gpu_counter(const char* key) {
+    char buf[1024];
+    cdi_gpu_state(buf, sizeof buf);
+    const char* at = strstr(buf, key);
+    return at ? strtoull(at + strlen(key) + 1, nullptr, 10) : 0;  // past the ':'
+}
+
+void BM_GpuRender(benchmark::State& state) {
+    if (!open_renderer()) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    const uint32_t density = uint32_t(state.range(0));
+    const bool changed = state.range(1) != 0;
+    RasterFrame* f = frame(false, 0);
+    const double cpu_ms = native_ms(f);
+    cdi_gpu_render(f, density, nullptr);
+    g_finish();
+    const uint64_t uploads0 = gpu_counter("\"source_uploads\""), draws0 = gpu_counter("\"draw_calls\"");
+    double total_ms = 0;
+    uint32_t salt = 0;
+    for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            cdi_raster_release(f);
+            f = frame(false, ++salt);
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(cdi_gpu_render(f, density, nullptr));
+        g_finish();
+        total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    cdi_raster_release(f);
+    const double n = double(state.iterations());
+    state.counters["ms_per_field"] = total_ms / n;
+    state.counters["gpu_cpu_ratio"] = total_ms / n / cpu_ms;
+    state.counters["uploads_per_field"] = double(gpu_counter("\"source_uploads\"") - uploads0) / n;
+    state.counters["draw_calls_per_field"] = double(gpu_counter("\"draw_calls\"") - draws0) / n;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RasterNative)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpuRender)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
