@@ -169,6 +169,10 @@ void probing_entry() {
     } catch (const std::exception& e) {
         g_probe_error = e.what();
     }
+    // The flat form inside the activation records the conversion error.
+    Runtime* self = &state();
+    g_probe.push_back({"flat asset not UTF-8", rmod_asset_get(self, "bad\xFF", buf, sizeof buf)});
+    g_probe.push_back({"flat asset error", std::string(rmod_error(self)) == "path is not valid UTF-8"});
 }
 
 TEST_F(SampleCatalog, QueriesFromAnEntry) {
@@ -194,6 +198,7 @@ TEST_F(SampleCatalog, QueriesFromAnEntry) {
         {"empty option text", 1}, {"unchosen resource", 0}, {"asset ../x", 0}, {"asset /etc/passwd", 0},
         {"asset a\\b", 0}, {"asset con.txt", 0}, {"asset ", 0}, {"asset data", 0}, {"asset missing.txt", 0},
         {"asset out/secret.txt", 0}, {"asset data/../../../outside.txt", 0}, {"asset fits", 1},
+        {"flat asset not UTF-8", 0}, {"flat asset error", 1},
     };
     EXPECT_EQ(g_probe, want);
     EXPECT_EQ(g_probe_error, "path is not valid UTF-8");
