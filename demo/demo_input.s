@@ -72,8 +72,8 @@ input_idle:
 1:  stop    #0x2000
     bra.s   1b
 
-| d0 := the cursor instruction for the current position; it is stored
-| where the control program takes it.
+| The cursor instruction for the current position, stored where the control
+| program takes it.
 input_cursor_write:
     move.l  %d0,-(%sp)
     moveq   #0,%d0
@@ -83,6 +83,9 @@ input_cursor_write:
     or.w    INPUT_CURSOR_X.w,%d0
     ori.l   #CURSOR_INSN,%d0
     move.l  %d0,INPUT_CURSOR_INSN.w
+    | Straight into plane A's initial program too (demo_video.s): after the
+    | restart its copying interrupt is off with the other on-chip levels.
+    move.l  %d0,INIT_A+(init_a_cursor-init_a)
     move.l  (%sp)+,%d0
     rts
 

@@ -9,8 +9,8 @@
 | rows' own advance leaves the line-data address.
 | Plane A's initial program raises the program interrupt once per field;
 | VIDEO_IRQS counts them, and the handler copies the pointer's cursor
-| instruction (INPUT_CURSOR_INSN, demo_input.s) into that program. The
-| cursor itself stays disabled: the picture is only the two planes.
+| instruction (INPUT_CURSOR_INSN, demo_input.s) into that program, whose
+| cursor is a steady white 32 x 16 block over the two planes.
 
     .equ VIDEO_IRQS,     0x00001200    | plane A program interrupts taken
     .equ VIDEO_LEVEL,    5             | LIR level of on-chip source 1
@@ -140,6 +140,10 @@ init_a:
     .long   0xDB00003F                 | contribution factor A 63
 init_a_cursor:
     .long   0xCD000000                 | cursor position, from the pointer
+    .long   0xCE80000F                 | cursor on, white, steady (no off period)
+    .irp    row,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+    .long   0xCF00FFFF+(\row<<16)      | cursor pattern: a solid 32 x 16 block
+    .endr
     .long   0x78000000                 | plane A bitmap, depth code 0
     .long   0x60000000                 | program interrupt
     .long   0x20000000+LINE_PROG_A

@@ -311,6 +311,9 @@ int cdi_player_main(int argc, char** argv) {
     }
     if (g_miss_count_any) printf("[cdi] %u counted fallback entries; last at $%08X.\n", g_miss_count_any, g_miss_last_addr);
     runtime_report_execution();
+    // A run that ends before the capture range does still leaves a WAV file
+    // whose header counts the frames written.
+    cdi_capture_finish();
     if (!args.headless) cdi_frontend_shutdown();
     if (prefs_in_use && !nvram_save_sram(battery_path)) {
         fprintf(stderr, "[nvram] cannot save battery image %s\n", battery_path);

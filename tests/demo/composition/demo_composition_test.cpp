@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "player/core/memory.h"
 #include "player/core/startup.h"
 #include "player/devices/mcd212.h"
 #include "player/devices/mcd212_video.h"
@@ -27,7 +28,11 @@ uint32_t dyuv_ramp(uint32_t k) {
     return clamp255(y - 43) << 16 | clamp255(y + 12) << 8 | clamp255(y + 55);
 }
 
+// The pointer's cursor: a white 32 x 16 block where the demo last put it.
+uint32_t g_cursor_x, g_cursor_y;
+
 uint32_t expected(uint32_t row, uint32_t x) {
+    if (x - g_cursor_x < 32 && row - g_cursor_y < 16) return 0xFFFFFF;
     if (row >= 140) return dyuv_ramp(x / 2);
     const uint32_t bar = kBars[x / 96];
     if (row >= 20 && row < 120 && x >= 192 && x < 576) return bar + 0x303030;  // A + B - 16, B = $40
@@ -61,6 +66,8 @@ TEST(DemoComposition, PublishedFieldAndSpanRasterShowThePicture) {
     const char* argv[] = {"orvane-pellin", DEMO_ROM, "--disc", DEMO_CUE, "--headless", "--exit-on-stop", nullptr};
     ASSERT_EQ(cdi_player_main(6, const_cast<char**>(argv)), 0);
     ASSERT_TRUE(cdi_raster_capturing());
+    g_cursor_x = uint32_t(g_ram0[0x110C] << 8 | g_ram0[0x110D]);  // demo_input.s
+    g_cursor_y = uint32_t(g_ram0[0x110E] << 8 | g_ram0[0x110F]);
 
     std::vector<uint32_t> field(kMcd212FieldPixels), raster(kW * kH, 0);
     uint16_t w = 0, h = 0;
