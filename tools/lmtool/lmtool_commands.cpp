@@ -18,6 +18,8 @@ extern const LmtoolCommand kLmtoolIdentifyCommands[];
 extern const int kLmtoolIdentifyCommandCount;
 extern const LmtoolCommand kLmtoolExtrasCommands[];
 extern const int kLmtoolExtrasCommandCount;
+extern const LmtoolCommand kLmtoolPadsCommands[];
+extern const int kLmtoolPadsCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -28,5 +30,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSidecarCommands, kLmtoolSidecarCommandCount},
     {kLmtoolIdentifyCommands, kLmtoolIdentifyCommandCount},
     {kLmtoolExtrasCommands, kLmtoolExtrasCommandCount},
+    {kLmtoolPadsCommands, kLmtoolPadsCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

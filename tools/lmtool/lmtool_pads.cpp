@@ -1,0 +1,106 @@
+// lmtool pads identity GUID PATH [SERIAL] [--by-id DIR]
+// lmtool pads list --virtual N [--capacity C]
+// The launcher's gamepad list from the command line.
+#include "launcher/model/launcher_input.h"
+#include "tools/lmtool/lmtool.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse_count(const char* s, int max, int* out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0' || v < 0 || v > max) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+int identity(int argc, char** argv) {
+    std::vector<const char*> args;
+    const char* by_id = "/dev/input/by-id";
+    for (int i = 0; i < argc; ++i) {
+        if (strcmp(argv[i], "--by-id") == 0) {
+            if (i + 1 >= argc) return lmtool_usage_error("pads", "--by-id takes a folder");
+            by_id = argv[++i];
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.size() < 2 || args.size() > 3) return lmtool_usage_error("pads", "identity GUID PATH [SERIAL]");
+    const char* serial = args.size() == 3 && args[2][0] ? args[2] : nullptr;
+    // The path as the poll would pass it on.
+    std::string stable(args[1]);
+    std::vector<char> out(stable.size() + 4096);
+    if (launcher_input_stable_path(args[1], by_id, out.data(), out.size())) stable = out.data();
+    char id[65];
+    launcher_input_identity(id, args[0], stable.c_str(), serial);
+    printf("%s\n", id);
+    return 0;
+}
+
+int list(int argc, char** argv) {
+    int count = -1, capacity = 8;
+    for (int i = 0; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--virtual") == 0 && parse_count(argv[i + 1], 64, &count)) continue;
+        if (strcmp(argv[i], "--capacity") == 0 && parse_count(argv[i + 1], 64, &capacity)) continue;
+        return lmtool_usage_error("pads", "list --virtual N [--capacity C]");
+    }
+    if (count < 0 || argc % 2 != 0) return lmtool_usage_error("pads", "list --virtual N [--capacity C]");
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "lmtool: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("Virtual Pad " + std::to_string(i));
+    for (int i = 0; i < count; ++i) {
+        SDL_VirtualJoystickDesc d;
+        SDL_zero(d);
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.name = names[i].c_str();
+        if (SDL_JoystickAttachVirtualEx(&d) < 0) {
+            fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
+            return 1;
+        }
+    }
+    std::vector<LauncherPhysicalSource> pads(capacity > 0 ? capacity : 1);
+    int n = launcher_input_poll(capacity > 0 ? pads.data() : nullptr, capacity, 0);
+    printf("[");
+    for (int i = 0; i < n; ++i) {
+        const LauncherPhysicalSource& p = pads[i];
+        printf("%s{\"instance_id\":%d,\"name\":", i ? "," : "", p.instance_id);
+        lmtool_json_string(stdout, p.name);
+        printf(",\"guid\":");
+        lmtool_json_string(stdout, p.guid);
+        printf(",\"gyro_valid\":%d,\"identity\":", p.gyro_valid);
+        lmtool_json_string(stdout, p.identity);
+        printf("}");
+    }
+    printf("]\n");
+    launcher_input_shutdown();
+    SDL_Quit();
+    return 0;
+}
+
+int pads(int argc, char** argv) {
+    if (argc >= 1 && strcmp(argv[0], "identity") == 0) return identity(argc - 1, argv + 1);
+    if (argc >= 1 && strcmp(argv[0], "list") == 0) return list(argc - 1, argv + 1);
+    return lmtool_usage_error("pads", "identity or list");
+}
+
+}  // namespace
+
+extern const LmtoolCommand kLmtoolPadsCommands[] = {
+    {"pads", "identity GUID PATH [SERIAL] [--by-id DIR] | list --virtual N [--capacity C]", pads},
+};
+extern const int kLmtoolPadsCommandCount = 1;
