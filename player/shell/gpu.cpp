@@ -525,12 +525,13 @@ void cdi_gpu_native_fallback(uint32_t width, uint32_t height, uint32_t requested
 }
 
 void cdi_gpu_reset(int device_was_reset) {
-    if (!device_was_reset && gpu.available && gl.DeleteProgram && SDL_GL_GetCurrentContext() == gpu.context) {
-        gl.DeleteProgram(gpu.program);
-        gl.DeleteVertexArrays(1, &gpu.vertex_array);
-        gl.DeleteTextures(1, &gpu.jobs);
-        gl.DeleteBuffers(1, &gpu.indirect);
-        gl.DeleteFramebuffers(3, gpu.framebuffer);
+    // Whatever initialisation made, also when it ended unavailable.
+    if (!device_was_reset && gpu.context && gl.DeleteProgram && SDL_GL_GetCurrentContext() == gpu.context) {
+        if (gpu.program) gl.DeleteProgram(gpu.program);
+        if (gpu.vertex_array) gl.DeleteVertexArrays(1, &gpu.vertex_array);
+        if (gpu.jobs) gl.DeleteTextures(1, &gpu.jobs);
+        if (gpu.indirect) gl.DeleteBuffers(1, &gpu.indirect);
+        if (gpu.framebuffer[0]) gl.DeleteFramebuffers(3, gpu.framebuffer);
     }
     for (SDL_Texture* t : {gpu.tile, gpu.output, gpu.reference})
         if (t) SDL_DestroyTexture(t);
