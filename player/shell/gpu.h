@@ -16,7 +16,7 @@ void cdi_gpu_native_fallback(uint32_t width, uint32_t height, uint32_t requested
 void cdi_gpu_reset(int device_was_reset);
 int cdi_gpu_state(char* buffer, size_t size);
 
-// The part of the GL state the renderer saves and restores around its work.
+// The GL state the renderer saves and restores around its work.
 struct CdiGpuGlState {
     int program, active_texture, texture_2d_unit0, vertex_array, unpack_buffer, indirect_buffer;
     int read_framebuffer, draw_framebuffer;
