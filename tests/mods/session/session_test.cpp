@@ -1,6 +1,7 @@
 // The player's mod session: its memory spaces, the hook table, built-in
 // hook plans and the per-field run; and the input recording's switch.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,34 @@ TEST_F(Session, PatchesReachTheirBytes) {
     EXPECT_EQ(cdi_mod_apply(b.h, patches, UINT64_MAX / 2, nullptr, 0, nullptr), 0);
     cdi_mod_reset_for_test();
     EXPECT_EQ(cdi_mod_apply(b.h, patches, 1, nullptr, 0, nullptr), 0);  // no session
+}
+
+// With a disc mounted, "image" and "cartridge" reach the disc image; the core
+// sees "disc", so the identity is the one of a "disc" patch. Writes stay
+// private copies of the sectors.
+TEST_F(Session, ImagePatchesReachTheMountedDisc) {
+    const char* build = getenv("CDI_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(cdi_media_mount((std::string(build) + "/demo/demo.cue").c_str()), 1);
+    ASSERT_EQ(cdi_mod_begin_session(kGame.c_str(), kSha.c_str(), 1), 1);
+    const std::string plan(64, '7');
+    BoundHandle b;
+    uint8_t sync[12], replacement[4] = {9, 8, 7, 6};
+    ASSERT_EQ(cdi_media_mod_read(0, sync, sizeof sync), 1);  // a sector's sync pattern
+    uint8_t id[32];
+    const ModPatch image{"image", 0, sync, replacement, 4};
+    ASSERT_EQ(cdi_mod_apply(b.h, &image, 1, nullptr, 0, id), 1) << rmod_error(b.h);
+    uint8_t now[4];
+    ASSERT_EQ(cdi_media_mod_read(0, now, 4), 1);
+    EXPECT_EQ(memcmp(now, replacement, 4), 0);
+    EXPECT_EQ(hex_of(id, 32), oracle_identity(plan, kGame, kSha,
+                                              {{"disc", 0, std::vector<uint8_t>(sync, sync + 4),
+                                                std::vector<uint8_t>(replacement, replacement + 4)}},
+                                              {}));
+    const ModPatch cartridge{"cartridge", 4, sync + 4, replacement, 4};
+    EXPECT_EQ(cdi_mod_apply(b.h, &cartridge, 1, nullptr, 0, nullptr), 1);
+    EXPECT_EQ(g_rom[4], 0);  // not the BIOS window
+    cdi_media_eject();
 }
 
 // The binder tags the module sync word $4AFC when it appears in RAM; a patch
