@@ -163,6 +163,7 @@ int cdi_media_eject() {
 int cdi_media_present() { return s_present.load(); }
 
 uint64_t cdi_media_generation() { return s_generation.load(); }
+const std::atomic<uint64_t>* cdi_media_generation_counter() { return &s_generation; }
 
 uint32_t cdi_media_sector_count() {
     lock();

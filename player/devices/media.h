@@ -1,5 +1,6 @@
 // Mounted-media service: the one disc image the board reads.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 void cdi_media_init();
@@ -7,6 +8,9 @@ int cdi_media_mount(const char* path);
 int cdi_media_eject();
 int cdi_media_present();
 uint64_t cdi_media_generation();
+// The counter behind cdi_media_generation, for devices that look at it on
+// every tick without a call.
+const std::atomic<uint64_t>* cdi_media_generation_counter();
 uint32_t cdi_media_sector_count();
 int cdi_media_track_mode();
 int cdi_media_path(char* buffer, uint32_t size);

@@ -65,6 +65,7 @@ struct ScheduleEntry {
 }  // namespace
 
 static Ikat ikat;
+static const std::atomic<uint64_t>* s_media_generation = cdi_media_generation_counter();
 static ScheduleEntry input_schedule[kScheduleLimit];
 static uint32_t schedule_count, schedule_position;
 
@@ -282,11 +283,12 @@ static inline void advance(uint64_t t) {
         count_down_replies(t);
 }
 
-// Every tick and access starts here.
+// Every tick and access starts here. The media generation is read from its
+// counter directly: a call on every tick would cost more than the rest.
 static inline void touch() {
     if (!ikat.initialised) [[unlikely]]
         initialise();
-    if (cdi_media_generation() != ikat.generation) [[unlikely]]
+    if (s_media_generation->load(std::memory_order_relaxed) != ikat.generation) [[unlikely]]
         media_changed();
 }
 
