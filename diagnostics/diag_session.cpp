@@ -91,7 +91,10 @@ DiagnosticSession::DiagnosticSession(Options options) : impl(std::make_unique<Im
     try {
         if (!valid_session_name(s.options.session_name)) throw std::runtime_error("invalid diagnostic session name");
         fs::create_directories(s.options.directory);
-        if (s.options.flat_layout) adopt_flat_history(s);
+        if (s.options.flat_layout) {
+            adopt_flat_history(s);
+            s.create_log();
+        }
         s.storage_worker = ReplayWriter::create_with_capacity(ReplayWriter::Format::Format0,
                                                               std::max(s.options.ring_capacity, min_worker_ring));
         if (!s.storage_worker) throw std::runtime_error("diagnostic storage worker unavailable");

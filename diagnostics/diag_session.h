@@ -6,6 +6,7 @@
 #include "diagnostics/replay_writer.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -73,6 +74,25 @@ public:
     std::string segment_path() const;
     uint64_t gaps() const;
     bool has_gap() const;
+
+    // The session log (flat layout only): one time-stamped line per call.
+    void log(std::string_view text);
+
+    // Checkpoint blobs: a start checkpoint, one input record per captured
+    // frame and a final checkpoint, encoded by the host on the storage worker.
+    using Checkpoint = std::function<std::vector<uint8_t>()>;
+    using Encoder = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& start_state,
+                                                       const std::vector<uint8_t>& inputs, uint64_t epoch,
+                                                       uint32_t count, const std::vector<uint8_t>& final_state)>;
+    void capture_begin(uint64_t epoch, std::vector<uint8_t> input, const Checkpoint& checkpoint,
+                       const Encoder& encoder);
+    void capture_end(const Checkpoint& checkpoint);
+    void finish_blob(const Checkpoint& checkpoint);
+
+    // Queues a bug-report archive; its final path, or an empty path when the
+    // request was refused. Pixels are 0x00RRGGBB words, row by row.
+    std::filesystem::path report(std::vector<uint8_t> state, const uint32_t* pixels, uint64_t pixel_count,
+                                 uint32_t width, uint32_t height, std::string text);
 
     struct Impl;
 

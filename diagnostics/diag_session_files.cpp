@@ -3,6 +3,10 @@
 #include "diagnostics/replay_files.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -55,13 +59,46 @@ bool owned(const fs::directory_entry& entry, std::string_view prefix, std::strin
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void prune_flat(const fs::path& folder, std::string_view prefix, std::string_view suffix, uint32_t keep) {
+void prune_flat(const fs::path& folder, std::string_view prefix, std::string_view suffix, uint32_t keep,
+                const fs::path* spare) {
     std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        if (owned(e, prefix, suffix)) files.push_back(e.path());
+    bool spared = false;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        if (!owned(e, prefix, suffix)) continue;
+        if (spare != nullptr && e.path().filename() == spare->filename()) {
+            spared = true;
+            continue;
+        }
+        files.push_back(e.path());
+    }
+    const size_t others = spared && keep > 0 ? keep - 1 : keep;
     // Path order, which for names in one folder is their byte order here.
     std::sort(files.begin(), files.end());
-    for (size_t i = 0; i + keep < files.size(); ++i) fs::remove(files[i]);
+    for (size_t i = 0; i + others < files.size(); ++i) fs::remove(files[i]);
+}
+
+std::vector<uint8_t> read_nofollow(const fs::path& path, const char* symlink_text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) throw std::runtime_error(symlink_text);
+        throw std::runtime_error("diagnostics report input unavailable");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > read_limit)
+        throw std::runtime_error("diagnostics report input too large");
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size), 0);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("diagnostics report read failed");
+        got += static_cast<size_t>(n);
+    }
+    return bytes;
 }
 
 std::string number(uint64_t value, uint32_t width) {

@@ -17,7 +17,13 @@ void write(const std::filesystem::path& path, const void* bytes, size_t size);
 // The path as UTF-8 text; std::system_error (EILSEQ) when it is not.
 std::string utf8(const std::filesystem::path& path);
 bool owned(const std::filesystem::directory_entry& entry, std::string_view prefix, std::string_view suffix);
-void prune_flat(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix, uint32_t keep);
+// Deletes the family's files with the smallest names until keep remain. A
+// spared file (one just made) always stays and counts among the kept.
+void prune_flat(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix, uint32_t keep,
+                const std::filesystem::path* spare = nullptr);
+// Reads a whole file through one descriptor opened without following a
+// final symbolic link; a link raises symlink_text.
+std::vector<uint8_t> read_nofollow(const std::filesystem::path& path, const char* symlink_text);
 std::string number(uint64_t value, uint32_t width);
 
 }  // namespace recomp::diagnostics::session_files

@@ -16,6 +16,16 @@ struct DiagnosticSession::Impl {
         uint32_t number = 0;
     };
 
+    struct Blob {
+        std::vector<uint8_t> start_state;
+        std::vector<uint8_t> inputs;
+        uint64_t epoch = 0;
+        uint32_t count = 0;
+        uint64_t input_size = 0;
+        bool capture_open = false;
+        Encoder encode;
+    };
+
     Options options;
     std::unique_ptr<ReplayWriter> storage_worker;
     std::deque<Entry> segments;
@@ -32,6 +42,7 @@ struct DiagnosticSession::Impl {
     bool gap_marker_pending = false;
     bool recording_enabled = false;
     std::string error_text;
+    std::unique_ptr<Blob> blob;
     std::filesystem::path log_path;
     uint64_t log_bytes = 0;
     mutable std::mutex mutex;
@@ -44,6 +55,11 @@ struct DiagnosticSession::Impl {
     bool accepted(bool ok);
     bool evict(bool keep_newest);
     std::filesystem::path path(uint32_t n) const;
+    void close_blob(std::vector<uint8_t> final_state);
+    // Appends a new entry; one of the same path still queued is the file the
+    // new segment rewrites, so it leaves uncounted and without a removal.
+    void append_entry(Entry entry);
+    void create_log();
     int worker_status() const { return storage_worker ? storage_worker->status() : 3; }
 };
 

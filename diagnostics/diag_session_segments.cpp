@@ -19,6 +19,18 @@ fs::path DiagnosticSession::Impl::path(uint32_t n) const {
     return options.directory / name;
 }
 
+// A name used again in the same folder (an adopted segment of an earlier
+// run, or one still queued) is the file the new segment rewrites.
+void DiagnosticSession::Impl::append_entry(Entry entry) {
+    auto same = std::find_if(segments.begin(), segments.end(), [&](const Entry& e) { return e.path == entry.path; });
+    if (same != segments.end()) {
+        stored_bytes -= same->bytes;
+        segments.erase(same);
+    }
+    stored_bytes += entry.bytes;
+    segments.push_back(std::move(entry));
+}
+
 bool DiagnosticSession::Impl::accepted(bool ok) {
     if (ok) return true;
     if (!storage_worker) {
@@ -83,15 +95,7 @@ bool DiagnosticSession::begin_segment(const std::function<std::string(uint32_t)>
     s.file_open = true;
     s.segment_number = n;
     s.segment_frame_count = 0;
-    // A name used again in the same folder (an adopted segment of an earlier
-    // run, or one still queued) is the file this begin rewrites: that entry
-    // leaves the queue uncounted and without a removal.
-    auto same = std::find_if(s.segments.begin(), s.segments.end(), [&](const Impl::Entry& e) { return e.path == p; });
-    if (same != s.segments.end()) {
-        s.stored_bytes -= same->bytes;
-        s.segments.erase(same);
-    }
-    s.segments.push_back(std::move(entry));
+    s.append_entry(std::move(entry));
     return s.evict(true);
 }
 

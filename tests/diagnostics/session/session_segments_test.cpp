@@ -195,13 +195,13 @@ TEST(SessionSegments, AdoptionAtStart) {
     DiagnosticSession s(o);
     EXPECT_EQ(s.status(), 0);
     EXPECT_EQ(listing(dir), (std::set<std::string>{"segment-old-000002.replay", "segment-old-000002.replay.state",
-                                                   "notes.txt", "segment-old-000003.replayx"}));
+                                                   "notes.txt", "segment-old-000003.replayx", "session-new.log"}));
     EXPECT_EQ(s.oldest_segment(), 0u);  // adopted entries carry number 0
     ASSERT_TRUE(s.begin_segment(header("new"), {}, {}));
     s.drain();
     EXPECT_EQ(listing(dir), (std::set<std::string>{"segment-new-000000000000.replay",
                                                    "segment-new-000000000000.replay.state", "notes.txt",
-                                                   "segment-old-000003.replayx"}));
+                                                   "segment-old-000003.replayx", "session-new.log"}));
     EXPECT_EQ(s.oldest_segment(), 0u);
 }
 
@@ -225,7 +225,7 @@ TEST(SessionSegments, RollingRunsArtifact) {
         }
         EXPECT_EQ(s.shutdown("END\n"), nullptr);
     }
-    std::set<std::string> expect;
+    std::set<std::string> expect = {"session-run.log"};
     const std::pair<const char*, int> kept[] = {{"C", 0}, {"C", 1}, {"B", 2}};
     for (const auto& [run, n] : kept) {
         const std::string base = "segment-run-00000000000" + std::to_string(n) + ".replay";
