@@ -609,6 +609,7 @@ typedef struct RecompLauncherCNetplayCallbacks {
     const char* (*address_text)(void* user);
     int (*room_size)(void* user);
     int (*announce_room_size)(void* user, int size);
+    int (*room_size_for)(void* user, int spectators, int seats); /* the seat logic's room-size query */
     void (*handoff_notify)(void* user, int active);
     int (*session_pending)(void* user, char* message, size_t size, int* match_switch, int* input_delay);
 } RecompLauncherCNetplayCallbacks;
@@ -1033,7 +1034,9 @@ struct LauncherSettings {
     int32_t solar_source;
     int32_t solar_manual_step;
     int32_t solar_full_sun;
+    int32_t multitap;       /* PlayStation multitap: up to eight seats */
     int32_t multitap_analog;
+    int32_t virtual_stylus; /* on when >= 0 */
     int32_t assist_enabled;
     int32_t ff_speed;
     int32_t ff_toggle;
