@@ -218,6 +218,11 @@ with tempfile.TemporaryDirectory() as work:
     archive("folder-manifest.rmod", {"manifest.toml/": b"", "x": b"1"})
     archive("bad-version.rmod", {"manifest.toml": manifest("u", "../x", SHA)})
     open("notzip.rmod", "wb").write(b"just text, not an archive at all")
+    with zipfile.ZipFile("badutf.rmod", "w") as z:
+        z.writestr("manifest.toml", manifest("b", "1", SHA))
+        z.writestr("badX.txt", b"y")
+    raw = open("badutf.rmod", "rb").read().replace(b"badX", b"bad\xff")
+    open("badutf.rmod", "wb").write(raw)
     for name, path, text in [
         ("upper extension", archive("pack.RMOD", members), "Recomp mod archives must use the .rmod extension"),
         ("zip extension", archive("pack.rmod.zip", members), "Recomp mod archives must use the .rmod extension"),
@@ -233,6 +238,7 @@ with tempfile.TemporaryDirectory() as work:
         ("pkg/manifest.toml", "nested.rmod", "archive has no root manifest.toml"),
         ("manifest folder", "folder-manifest.rmod", "archive has no root manifest.toml"),
         ("manifest refused", "bad-version.rmod", "manifest is missing required package fields"),
+        ("member not UTF-8", "badutf.rmod", "path is not valid UTF-8"),
         ("again", "pkg1.rmod", "pkg 1.0 is already installed"),
     ]:
         before = snapshot(root)
