@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "player/core/sha256.h"
+#include "player/devices/disc_image.h"
 #include "tools/recomp/recomp.h"
 #include "tools/recomp/recomp_module.h"
 
@@ -53,6 +55,35 @@ bool write_if_changed(const std::string& path, const std::string& text) {
         remove(tmp.c_str());
         return false;
     }
+    return true;
+}
+
+// Build data of the title's disc, the first --disc: the SHA-256 of its BIN
+// file and its sector count, which the launcher's disc check compares.
+// Without a disc both are zero and no disc matches.
+bool disc_build_data(const std::vector<std::pair<bool, std::string>>& inputs, std::string* out, std::string* error) {
+    uint8_t digest[32] = {0};
+    uint32_t sectors = 0;
+    for (auto& [disc, path] : inputs) {
+        if (!disc) continue;
+        CdiDiscImage img;
+        if (!cdi_disc_open(path.c_str(), &img)) {
+            *error = "cannot open disc " + path;
+            return false;
+        }
+        sectors = img.sector_count;
+        bool hashed = cdi_sha256_file(img.bin_path, digest) != 0;
+        cdi_disc_close(&img);
+        if (!hashed) {
+            *error = "cannot read disc " + path;
+            return false;
+        }
+        break;
+    }
+    std::string o = "\nextern const uint8_t cdi_compiled_disc_sha256[32] = {";
+    for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", digest[i]);
+    o += recomp_fmt("};\nextern const uint32_t cdi_compiled_disc_sectors = %uu;\n", sectors);
+    *out = o;
     return true;
 }
 
@@ -138,8 +169,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::string disc_data;
+    if (!disc_build_data(module_inputs, &disc_data, &error)) {
+        fprintf(stderr, "cdi_recomp: %s\n", error.c_str());
+        return 1;
+    }
     std::string tables = opt.out_dir + "/" + recomp_tables_file(opt.name);
-    if (!write_if_changed(tables, recomp_emit_tables(prog, opt.name, recomp_emit_manifest(modules)))) {
+    if (!write_if_changed(tables, recomp_emit_tables(prog, opt.name, recomp_emit_manifest(modules)) + disc_data)) {
         fprintf(stderr, "cdi_recomp: cannot write %s\n", tables.c_str());
         return 1;
     }
