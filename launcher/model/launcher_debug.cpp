@@ -1,0 +1,387 @@
+// Script driver: one command of REZ_SCRIPT per launcher frame, input as
+// synthetic SDL events, model commands through the model's operations, and
+// PNG shots of the frame just drawn.
+#include "launcher/model/launcher_debug.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stb_image_write.h>
+
+#include "launcher/model/launcher_extras.h"
+#include "launcher/model/launcher_launch_pending.h"
+#include "launcher/model/launcher_rom_select.h"
+
+namespace {
+
+constexpr int kMaxCommands = 64;
+constexpr int kPadInstance = 42;
+
+char g_script[2048];
+char* g_cmds[kMaxCommands];
+int g_cmd_count;
+int g_cmd_index;
+int g_wait_frames;
+bool g_wait_play;
+bool g_resume_after_launch;
+bool g_active;
+int (*g_play_handler)(LauncherModel*);
+int (*g_netplay_handler)(LauncherModel*, const char*);
+char s_text[256];
+
+bool starts(const char* cmd, const char* verb, const char** arg) {
+    size_t n = strlen(verb);
+    if (strncmp(cmd, verb, n) != 0) return false;
+    *arg = cmd + n;
+    return true;
+}
+
+Uint32 window_id(const LauncherPlatform* p) {
+    return p && p->window ? SDL_GetWindowID(p->window) : 0;
+}
+
+bool window_hidden(const LauncherPlatform* p) {
+    return !p || !p->window || (SDL_GetWindowFlags(p->window) & SDL_WINDOW_HIDDEN);
+}
+
+// The first n bytes of s, cut back to the last whole UTF-8 character.
+size_t utf8_prefix(const char* s, size_t n) {
+    size_t len = strlen(s);
+    if (len <= n) return len;
+    size_t cut = n;
+    while (cut > 0 && ((unsigned char)s[cut] & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+void push_mouse(const LauncherPlatform* p, int x, int y, int button) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window_id(p);
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    for (int down = 1; down >= 0; --down) {
+        memset(&e, 0, sizeof e);
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window_id(p);
+        e.button.button = (Uint8)button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+// Text up to the first ':' of a "NAME:REST" argument (at most 95 bytes).
+bool split_key(const char* arg, char key[96], const char** rest) {
+    const char* colon = strchr(arg, ':');
+    if (!colon || colon - arg >= 96) return false;
+    memcpy(key, arg, (size_t)(colon - arg));
+    key[colon - arg] = '\0';
+    *rest = colon + 1;
+    return true;
+}
+
+bool fetch_feature(const LauncherModel* m, RecompLauncherCModFeature* f) {
+    const RecompLauncherCModProvider* mods = m->mod_provider;
+    if (!mods || !mods->feature_get) return false;
+    memset(f, 0, sizeof *f);
+    if (!mods->feature_get(mods->user, m->mod_feature_index, f)) return false;
+    f->id[sizeof f->id - 1] = f->package_id[sizeof f->package_id - 1] = '\0';
+    return true;
+}
+
+bool run_free_command(LauncherPlatform* p, const char* cmd, bool* quit) {
+    const char* arg;
+    if (starts(cmd, "size:", &arg)) {
+        int w = 0, h = 0;
+        if (sscanf(arg, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && p && p->window && !p->on_host_window) {
+            SDL_SetWindowSize(p->window, w, h);
+            launcher_platform_refresh_metrics(p);
+        }
+    } else if (starts(cmd, "click:", &arg)) {
+        float x = 0, y = 0;
+        int button = 1;
+        if (sscanf(arg, "%f,%f,%d", &x, &y, &button) >= 2 && button >= 1 && button <= 5) {
+            int ix = (int)x, iy = (int)y;
+            if (!window_hidden(p)) SDL_WarpMouseInWindow(p->window, ix, iy);
+            push_mouse(p, ix, iy, button);
+        }
+    } else if (starts(cmd, "key:", &arg)) {
+        SDL_Keycode key = strcmp(arg, "escape") == 0 ? SDLK_ESCAPE : SDL_GetKeyFromName(arg);
+        if (key == SDLK_UNKNOWN) fprintf(stderr, "[dbg] unknown key: %s\n", arg);
+        else synth_key(p, key);
+    } else if (starts(cmd, "text:", &arg)) {
+        snprintf(s_text, sizeof s_text, "%s", arg);
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = window_id(p);
+        // An SDL text event carries 31 bytes; never half a character.
+        memcpy(e.text.text, s_text, utf8_prefix(s_text, sizeof e.text.text - 1));
+        SDL_PushEvent(&e);
+    } else if (starts(cmd, "wait:", &arg)) {
+        int n = atoi(arg);
+        g_wait_frames = n > 0 ? n : 0;
+    } else if (starts(cmd, "shot:", &arg)) {
+        launcher_capture_png(arg, p ? p->drawable_width : 0, p ? p->drawable_height : 0);
+    } else if (strcmp(cmd, "quit") == 0) {
+        *quit = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool is_free_command(const char* cmd) {
+    static const char* const kFree[] = {"size:", "click:", "key:", "text:", "wait:", "shot:"};
+    for (const char* v : kFree)
+        if (strncmp(cmd, v, strlen(v)) == 0) return true;
+    return strcmp(cmd, "quit") == 0;
+}
+
+const struct {
+    const char* name;
+    int view;
+} kViews[] = {{"dashboard", 0}, {"settings", 1}, {"controller", 2},   {"netplay", 3},      {"mods", 4},
+              {"assist_tools", 5}, {"credits", 6}, {"lobby", 7}, {"netplay_mode", 8}, {"custom_content", 10}};
+
+void push_pad(int type, int button_or_axis, int value) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = (Uint32)type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+        e.caxis.which = kPadInstance;
+        e.caxis.axis = (Uint8)button_or_axis;
+        e.caxis.value = (Sint16)value;
+    } else {
+        e.cbutton.which = kPadInstance;
+        e.cbutton.button = (Uint8)button_or_axis;
+    }
+    SDL_PushEvent(&e);
+}
+
+// The commands that need the model. Returns false for an unknown command.
+// `retry` makes the same command run again at the next step.
+bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retry) {
+    const char* arg;
+    if (strcmp(cmd, "play") == 0) {
+        if (g_play_handler && g_play_handler(m)) {
+            g_wait_play = m->exit_request != 1;
+            fprintf(stderr, "[dbg] Play requested through the normal button action\n");
+        } else {
+            fprintf(stderr, "[dbg] Play refused by the normal launch gate\n");
+            *quit = true;
+        }
+    } else if (starts(cmd, "view:", &arg)) {
+        for (const auto& v : kViews) {
+            if (strcmp(arg, v.name) != 0) continue;
+            if (v.view == 3) m->lobby_room_open = 0;
+            launcher_model_set_view(m, v.view);
+        }
+    } else if (starts(cmd, "netplay:", &arg)) {
+        int r = g_netplay_handler ? g_netplay_handler(m, arg) : -1;
+        if (r == 0) {
+            *retry = true;
+        } else if (r < 0) {
+            fprintf(stderr, "[dbg] netplay command refused: %s\n", arg);
+            *quit = true;
+        }
+    } else if (starts(cmd, "player:", &arg)) {
+        int n = atoi(arg);
+        m->controller_tab = n < 0 ? 0 : n > 7 ? 7 : n;
+    } else if (starts(cmd, "mod-select:", &arg)) {
+        m->mod_feature_index = atoi(arg);
+    } else if (starts(cmd, "mod-option:", &arg)) {
+        char key[96];
+        const char* value;
+        const RecompLauncherCModProvider* mods = m->mod_provider;
+        RecompLauncherCModFeature f;
+        if (split_key(arg, key, &value) && mods && mods->set_option && fetch_feature(m, &f)) {
+            RecompLauncherCModOption option;
+            memset(&option, 0, sizeof option);
+            snprintf(option.id, sizeof option.id, "%s", key);
+            if (!mods->set_option(mods->user, f.package_id, &f, &option, value))
+                fprintf(stderr, "Launcher script: mod option rejected: %s\n", key);
+        }
+    } else if (starts(cmd, "peripheral:", &arg)) {
+        int row = 0, device = 0, flag = 0, used = -1;
+        if (sscanf(arg, "%d,%d,%d,%n", &row, &device, &flag, &used) == 3 && used >= 0 && m->peripherals &&
+            row >= 0 && row < m->peripheral_count && (flag == 0 || flag == 1) && strlen(arg + used) <= 1023) {
+            RecompLauncherCPeripheralConfig choice;
+            memset(&choice, 0, sizeof choice);
+            choice.choice = device;
+            choice.read_only = flag;
+            snprintf(choice.image_path, sizeof choice.image_path, "%s", arg + used);
+            if (!launcher_model_set_peripheral(m, row, &choice))
+                fprintf(stderr, "[dbg] peripheral: %s\n", m->peripherals[row].error);
+        }
+    } else if (starts(cmd, "import-save-source:", &arg)) {
+        int n = atoi(arg);
+        if (n >= 0 && n < launcher_model_rom_source_count(m) && !m->save_import_confirm) m->save_import_source = n;
+        else fprintf(stderr, "[dbg] Save source selection refused\n");
+    } else if (strcmp(cmd, "wait-ready") == 0) {
+        if (m->prepare_running || m->content_status.state == 1 || m->content_status.state == 4) *retry = true;
+    } else if (starts(cmd, "padbutton:", &arg)) {
+        int n = atoi(arg);
+        if (n >= 0 && n <= 31) {
+            push_pad(SDL_CONTROLLERBUTTONDOWN, n, 0);
+            push_pad(SDL_CONTROLLERBUTTONUP, n, 0);
+        }
+    } else if (starts(cmd, "padaxis:", &arg)) {
+        int axis = 0, value = 0;
+        if (sscanf(arg, "%d,%d", &axis, &value) == 2 && axis >= 0 && axis <= 5 && value >= -32768 && value <= 32767)
+            push_pad(SDL_CONTROLLERAXISMOTION, axis, value);
+    } else {
+        // Commands whose operations belong to components not in this build
+        // yet: they are known and do nothing.
+        static const char* const kLater[] = {
+            "media:", "dlc:", "resource-import:", "import-save:", "import-save-file:", "tab:", "start:", "disc:",
+            "cardtab:", "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
+        static const char* const kLaterWhole[] = {"import-save-review", "import-save-confirm", "import-save-cancel",
+                                                  "content-submit", "content-cancel"};
+        for (const char* v : kLater)
+            if (strncmp(cmd, v, strlen(v)) == 0) return true;
+        for (const char* v : kLaterWhole)
+            if (strcmp(cmd, v) == 0) return true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void launcher_debug_init_script(const char* text) {
+    memset(g_script, 0, sizeof g_script);
+    memset(g_cmds, 0, sizeof g_cmds);
+    g_cmd_count = g_cmd_index = g_wait_frames = 0;
+    g_wait_play = g_resume_after_launch = g_active = false;
+    s_text[0] = '\0';
+    if (!text || !*text) return;
+    snprintf(g_script, sizeof g_script, "%s", text);
+    char* save = nullptr;
+    for (char* piece = strtok_r(g_script, ";", &save); piece; piece = strtok_r(nullptr, ";", &save)) {
+        while (*piece == ' ') ++piece;
+        if (!*piece) continue;
+        if (g_cmd_count == kMaxCommands) break;
+        g_cmds[g_cmd_count++] = piece;
+    }
+    g_active = g_cmd_count > 0;
+    if (g_active) fprintf(stderr, "[dbg] script: %d commands\n", g_cmd_count);
+}
+
+void launcher_debug_init(void) {
+    if (g_resume_after_launch) {
+        g_resume_after_launch = false;
+        return;
+    }
+    launcher_debug_init_script(SDL_getenv("REZ_SCRIPT"));
+}
+
+void launcher_debug_set_play_handler(int (*handler)(LauncherModel*)) {
+    g_play_handler = handler;
+}
+
+void launcher_debug_set_netplay_handler(int (*handler)(LauncherModel*, const char*)) {
+    g_netplay_handler = handler;
+}
+
+int launcher_debug_active(void) {
+    return g_active;
+}
+
+void launcher_debug_note_launch(void) {
+    if (!g_active) return;
+    g_wait_play = false;
+    g_resume_after_launch = true;
+}
+
+int launcher_debug_step_impl(LauncherPlatform* p, LauncherModel* m) {
+    if (!g_active) return 0;
+    if (m) {
+        if (m->exit_request) return 0;
+        if (g_wait_play) {
+            if (launcher_model_launch_announced(m)) return 0;
+            g_wait_play = false;
+            fprintf(stderr, "[dbg] Play preparation refused: %s\n", m->notice_text);
+            return 1;
+        }
+    } else if (g_wait_play) {
+        return 0;
+    }
+    if (g_wait_frames > 0) {
+        --g_wait_frames;
+        return 0;
+    }
+    if (g_cmd_index >= g_cmd_count) return 1;
+    const char* cmd = g_cmds[g_cmd_index];
+    if (!m && !is_free_command(cmd)) return 0;
+    ++g_cmd_index;
+    bool quit = false, retry = false;
+    if (!run_free_command(p, cmd, &quit) && !(m && run_model_command(m, cmd, &quit, &retry)))
+        fprintf(stderr, "[dbg] unknown command: %s\n", cmd);
+    if (retry) --g_cmd_index;
+    return quit;
+}
+
+void launcher_debug_step(LauncherPlatform* p, LauncherModel* m) {
+    if (!m) return;
+    if (launcher_debug_step_impl(p, m)) {
+        m->exit_request = 2;
+        return;
+    }
+    if (g_active && m->exit_request == 1) {
+        if (g_cmd_index < g_cmd_count && strcmp(g_cmds[g_cmd_index], "netplay:wait-start") == 0) ++g_cmd_index;
+        g_wait_play = false;
+        g_resume_after_launch = true;
+    }
+}
+
+int launcher_debug_step_pending(LauncherPlatform* p) {
+    return launcher_debug_step_impl(p, nullptr);
+}
+
+void synth_key(LauncherPlatform* p, int keycode) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.windowID = window_id(p);
+    e.key.keysym.sym = keycode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+int launcher_capture_png(const char* path, int width, int height) {
+    if (width < 1 || height < 1) return 0;
+    size_t row = (size_t)width * 3;
+    unsigned char* px = (unsigned char*)malloc((size_t)width * height * 4);
+    if (!px) return 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    size_t n = (size_t)width * height;
+    for (size_t i = 0; i < n; ++i) memmove(px + i * 3, px + i * 4, 3);
+    unsigned char* tmp = (unsigned char*)malloc(row);
+    if (tmp) {
+        for (int y = 0; y < height / 2; ++y) {
+            unsigned char* a = px + (size_t)y * row;
+            unsigned char* b = px + (size_t)(height - 1 - y) * row;
+            memcpy(tmp, a, row);
+            memcpy(a, b, row);
+            memcpy(b, tmp, row);
+        }
+        free(tmp);
+    }
+    int ok = path && *path && stbi_write_png(path, width, height, 3, px, (int)row);
+    free(px);
+    if (ok) fprintf(stderr, "[dbg] shot -> %s (%dx%d)\n", path, width, height);
+    else fprintf(stderr, "[dbg] shot FAILED -> %s\n", path ? path : "");
+    return ok ? 1 : 0;
+}

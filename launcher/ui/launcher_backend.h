@@ -1,0 +1,27 @@
+// The launcher's frame loop: a plain loop that clears the window to the
+// theme's background, runs the launch gate and the script driver, until the
+// views land.
+#pragma once
+#include "launcher/model/launcher_model.h"
+#include "launcher/model/launcher_platform.h"
+#include "launcher/model/launcher_theme.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void launcher_backend_set_assets_directory(const char* dir);
+const char* launcher_backend_assets_directory(void);
+// Runs frames until the model's exit request is set; returns it.
+int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme);
+// The PLAY button's action (also the script's Play handler): 1 requested or
+// started, 0 refused.
+int press_play(LauncherModel* model);
+// Prepares what the launch needs and sets the exit request to play.
+int launch_play_now(LauncherModel* model);
+// The script's netplay handler: -1, this launcher has no netplay pages.
+int np_debug_lan_command(LauncherModel* model, const char* command);
+
+#ifdef __cplusplus
+}
+#endif
