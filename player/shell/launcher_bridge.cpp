@@ -13,10 +13,9 @@
 #include "player/devices/disc_image.h"
 
 extern const uint8_t cdi_compiled_bios_sha256[32];
-// The disc the build was generated from; a guest built without a disc has
-// none, and then no disc matches.
-extern const uint8_t cdi_compiled_disc_sha256[32] __attribute__((weak)) = {};
-extern const uint32_t cdi_compiled_disc_sectors __attribute__((weak)) = 0;
+// The disc the build was generated from (launcher_bridge_disc.cpp).
+extern const uint8_t cdi_compiled_disc_sha256[32];
+extern const uint32_t cdi_compiled_disc_sectors;
 
 namespace {
 

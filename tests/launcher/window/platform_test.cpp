@@ -16,6 +16,16 @@ const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay
 
 const LauncherWindowArea kNone = {0, 0, 0, 0};
 
+// Whether the window is shown, once the X server has had up to two seconds
+// to map it (a busy machine answers late).
+bool shown_soon(SDL_Window* w) {
+    for (int i = 0; i < 200 && (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN); ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    return !(SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN);
+}
+
 } // namespace
 
 TEST(WindowPlan, FitAndPlace) {
@@ -103,7 +113,7 @@ TEST(Window, OpensWithACoreContextAndNoDepth) {
         CHILD_CHECK(profile == SDL_GL_CONTEXT_PROFILE_CORE);
         CHILD_CHECK(depth == 0);
         CHILD_CHECK(p.logical_width >= 1 && p.ui_scale >= 1.0f);
-        CHILD_CHECK(!(SDL_GetWindowFlags(p.window) & SDL_WINDOW_HIDDEN));
+        CHILD_CHECK(shown_soon(p.window));
         launcher_platform_present(&p);
         launcher_platform_close(&p);
         CHILD_CHECK(SDL_WasInit(SDL_INIT_EVERYTHING) == 0);
@@ -121,7 +131,7 @@ TEST(Window, HiddenOnlyForScriptedTests) {
         launcher_platform_close(&p);
         unsetenv("REZ_TEST_HIDDEN");
         CHILD_CHECK(launcher_platform_open(&p, nullptr, 400, 300));
-        CHILD_CHECK(!(SDL_GetWindowFlags(p.window) & SDL_WINDOW_HIDDEN));
+        CHILD_CHECK(shown_soon(p.window));
         launcher_platform_close(&p);
     });
 }
