@@ -13,6 +13,8 @@ import unittest
 
 PLAYER = sys.argv.pop(1)
 CDI_BACKGROUND = (6, 11, 15)
+# For sanitizer builds of the player; ignored otherwise.
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
 
 
 def start_xvfb():
@@ -56,7 +58,8 @@ class Player(unittest.TestCase):
 
     def env(self, script=None, **extra):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("REZ_", "RECOMP_", "SDL_"))}
-        env.update(DISPLAY=self.display, CDI_PLAYER_CONFIG_PATH=self.cfg, LIBGL_ALWAYS_SOFTWARE="1")
+        env.update(DISPLAY=self.display, CDI_PLAYER_CONFIG_PATH=self.cfg, LIBGL_ALWAYS_SOFTWARE="1",
+                   LSAN_OPTIONS="suppressions=" + SUPPRESSIONS)
         if script is not None:
             env["REZ_SCRIPT"] = script
         env.update(extra)
