@@ -51,6 +51,19 @@ static std::atomic_ref<T> shared(T& v) {
     return std::atomic_ref<T>(v);
 }
 
+// Frame-buffer pixels are stored with relaxed atomic stores (plain moves on
+// x86): a reader on another thread may still be copying a buffer the board
+// writes again; the sequence counter makes it retry, and no access races.
+static inline void put_pixels(uint32_t* dst, uint32_t value, size_t n) {
+    for (size_t i = 0; i < n; ++i) shared(dst[i]).store(value, std::memory_order_relaxed);
+}
+static inline void copy_pixels_in(uint32_t* dst, const uint32_t* src, size_t n) {
+    for (size_t i = 0; i < n; ++i) shared(dst[i]).store(src[i], std::memory_order_relaxed);
+}
+static inline void copy_pixels_out(uint32_t* dst, const uint32_t* src, size_t n) {
+    for (size_t i = 0; i < n; ++i) dst[i] = shared(const_cast<uint32_t&>(src[i])).load(std::memory_order_relaxed);
+}
+
 Mcd212Regs& mcd212_regs() { return video.regs; }
 uint32_t* mcd212_plane_line(uint32_t plane) { return video.line[plane]; }
 uint32_t mcd212_frame_width() { return video.width; }
@@ -255,7 +268,7 @@ void compose_row(uint32_t row, PlaneInput& a, PlaneInput& b) {
                 mode = 0;
             }
         }
-        std::fill(out + x, out + limit, colour);
+        put_pixels(out + x, colour, limit - x);
         if (capture) cdi_raster_span(x, limit, span_a, span_b, mode);
         x = limit;
     }
@@ -281,8 +294,7 @@ void draw_cursor(uint32_t row) {
         if (!(pattern & (0x8000 >> i))) continue;
         const uint32_t x = r.cursor_x + i * step;
         if (x >= w) break;
-        out[x] = colour;
-        if (step == 2 && x + 1 < w) out[x + 1] = colour;
+        put_pixels(out + x, colour, (step == 2 && x + 1 < w) ? 2 : 1);
         if (g_cdi_raster_capture_enabled) cdi_raster_overlay(x, x + step, colour);
     }
 }
@@ -423,7 +435,7 @@ void mcd212_video_end_frame() {
     seq.fetch_add(1, std::memory_order_release);
     video.back ^= 1;
     // The next field starts from the one just published.
-    memcpy(video.frame[video.back], video.frame[video.front], n * 4);
+    copy_pixels_in(video.frame[video.back], video.frame[video.front], n);
 }
 
 namespace {
@@ -452,7 +464,7 @@ Published read_published(uint32_t* dst, uint32_t capacity, bool hash_before_firs
         const uint32_t* front = video.frame[shared(video.front).load(std::memory_order_relaxed)];
         if (dst) {
             if (capacity < p.pixels) mcd212_video_fatal("framebuffer destination too small", capacity);
-            memcpy(dst, front, size_t(p.pixels) * 4);
+            copy_pixels_out(dst, front, p.pixels);
         }
         if (hash_before_first && p.changes == 0) p.hash = fnv1a(front, p.pixels);
         std::atomic_thread_fence(std::memory_order_acquire);

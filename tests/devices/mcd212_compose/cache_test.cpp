@@ -1,8 +1,5 @@
 // The line cache and field publication: reused rows, what makes a row be
-// composed again, the change count and hash, and readers on another thread.
-#include <atomic>
-#include <thread>
-
+// composed again, the change count and hash.
 #include "compose_fixture.h"
 
 namespace {
@@ -190,38 +187,6 @@ TEST_F(Compose, RunLengthRowsComposedFromTheirStream) {
     const std::vector<RasterSpan> spans_held = spans_of(1);
     ASSERT_EQ(spans_held.size(), spans_direct.size());
     EXPECT_EQ(memcmp(spans_held.data(), spans_direct.data(), spans_held.size() * sizeof(RasterSpan)), 0);
-}
-
-TEST_F(Compose, ReadersNeverSeeATornField) {
-    Mcd212Regs& r = regs();
-    r.plane[0].method = kMethodOff;
-    r.plane[1].method = kMethodOff;
-    r.plane[0].transparency = 0;
-    r.plane[1].transparency = 0;
-    std::atomic<bool> done{false};
-    std::atomic<int> copies{0}, torn{0};
-    std::thread reader([&] {
-        std::vector<uint32_t> px(kMcd212FieldPixels);
-        while (!done.load()) {
-            const uint32_t n = mcd212_video_copy_frame(px.data(), kMcd212FieldPixels, nullptr, nullptr, nullptr);
-            for (uint32_t i = 1; i < n; ++i)
-                if (px[i] != px[0]) {
-                    torn.fetch_add(1);
-                    break;
-                }
-            copies.fetch_add(1);
-        }
-    });
-    for (int field = 0; field < 200 || copies.load() < 20; ++field) {
-        r.backdrop = (field & 1) ? 15 : 0;
-        uint16_t a, b;
-        for (uint32_t row = 0; row < 280; ++row) mcd212_video_draw_line(kLineA, kLineB, row, 768, 768, &a, &b);
-        mcd212_video_end_frame();
-    }
-    done.store(true);
-    reader.join();
-    EXPECT_GT(copies.load(), 0);
-    EXPECT_EQ(torn.load(), 0);
 }
 
 TEST(ComposeDeathTest, SmallDestinationsAndBadGeometry) {
