@@ -15,6 +15,7 @@
 #include "player/devices/media.h"
 #include "player/devices/slave.h"
 #include "player/devices/xa_audio.h"
+#include "tests/support/guest_reset.h"
 
 namespace {
 
@@ -71,6 +72,26 @@ Places places() {
     return p;
 }
 
+// The vector a poll point takes for the pending interrupt (-1: none), with
+// a guest whose handlers encode their vector number.
+uint32_t handler_of(uint32_t vector) { return 0x00410000 + vector * 0x10; }
+int take_vector() {
+    g_cpu.SR = 0x2000;
+    g_cpu.A[7] = 0x8000;
+    g_cpu.PC = 0x400100;
+    g_recomp_irq_armed = 1;
+    if (setjmp(g_recomp_irq_env) == 0) {
+        recomp_take_irq();
+        g_recomp_irq_armed = 0;
+        return -1;
+    }
+    g_recomp_irq_armed = 0;
+    const uint8_t* word = cdi_ram_ptr(g_cpu.A[7] + 6, 2);
+    int vector = (word[0] << 8 | word[1]) / 4;
+    EXPECT_EQ(g_cpu.PC, handler_of(uint32_t(vector)));
+    return vector;
+}
+
 std::vector<uint8_t> body_of(uint32_t lba) {
     std::vector<uint8_t> b(2340);
     if (!cdi_media_read_sector_body(lba, b.data())) b.clear();
@@ -80,7 +101,7 @@ std::vector<uint8_t> body_of(uint32_t lba) {
 class Cdic : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_irq_pending = 0;
+        test_reset_guest(handler_of);
         cdic_reset();
         slave_reset();
         cdi_media_init();
@@ -89,7 +110,10 @@ protected:
         ASSERT_GT(where.data, 0u);
         ASSERT_GT(where.tone, where.data);
     }
-    void TearDown() override { cdi_media_init(); }
+    void TearDown() override {
+        cdi_media_init();
+        runtime_reset_cpu_interrupt_state();
+    }
     static void mount(const char* path) {
         CaptureStdout();
         CaptureStderr();
@@ -270,14 +294,17 @@ TEST_F(Cdic, EndOfFileAndTriggerRaiseTheirBits) {
     } cases[] = {{0, CDIC_ST_TRIGGER}, {1, 0}, {2, CDIC_ST_END_OF_FILE}};
     std::string copy = trigger_copy();
     mount(copy.c_str());
-    interrupts(CDIC_ST_END_OF_FILE);  // the trigger is seen but not enabled
     for (const Case& c : cases) {
+        interrupts(CDIC_ST_END_OF_FILE);  // the trigger is seen but not enabled
         g_irq_pending = 0;
         r16(CDIC_IRQ_STATUS);
         w16(CDIC_BUFFER_CONTROL, 0x000C);
         start_at(where.data + c.sector);
         sectors(1);
         EXPECT_EQ(irq(), c.bits == CDIC_ST_END_OF_FILE) << c.sector;
+        if (irq()) {
+            EXPECT_EQ(take_vector(), int(kVector)) << "the configured vector, level 3";
+        }
         EXPECT_EQ(r16(CDIC_IRQ_STATUS) & (CDIC_ST_TRIGGER | CDIC_ST_END_OF_FILE), c.bits) << c.sector;
         w16(CDIC_DATA_COMMAND, 0x0040);
     }
