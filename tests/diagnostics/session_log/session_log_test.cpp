@@ -121,3 +121,28 @@ TEST(SessionLog, CannotCreateTheLog) {
     EXPECT_EQ(s.status(), 3);
     EXPECT_STREQ(s.shutdown(""), "diagnostics storage write failed");
 }
+
+// Two refusals in a row (a frame, then a log line) count two gaps; the open
+// segment file gets one gap line.
+TEST(SessionLog, TwoRefusalsOneGapLine) {
+    fs::path dir = scratch_dir("session_log_two_gaps");
+    EnvGuard hold("RECOMP_DIAGNOSTICS_TEST_WRITER_START_DELAY_US", "300000");
+    auto o = DiagnosticSession::gba_profile(dir, "run");
+    o.flat_layout = true;
+    o.ring_capacity = 8192;
+    DiagnosticSession s(o);
+    ASSERT_TRUE(s.begin_segment(header("G"), {}, {}));
+    const std::string bytes(100, 'f');
+    ReplayWriter::Part part{bytes.data(), bytes.size(), false};
+    for (uint64_t n = 0; s.frame(n, &part, 1); ++n) {
+    }
+    EXPECT_EQ(s.gaps(), 1u);
+    s.log("refused too");
+    EXPECT_EQ(s.gaps(), 2u);
+    ASSERT_TRUE(wait_until([&] { return s.ready(); }));
+    EXPECT_EQ(s.shutdown(""), nullptr);
+    const std::string text = read_file(dir / "segment-run-000001.replay");
+    EXPECT_EQ(text.substr(text.size() - 2), "G\n");
+    EXPECT_EQ(text.find("G\n", 4), text.size() - 2);  // after the header "G 1\n", once
+    EXPECT_EQ(read_file(dir / "session-run.log"), "");
+}
