@@ -34,6 +34,7 @@ static uint64_t s_written;
 static double s_audio_due;
 static int16_t* s_queue;
 static size_t s_queue_n, s_queue_cap;  // in samples (two per frame)
+static size_t s_queue_head;            // samples already taken from the front
 static int s_active, s_done;
 static uint32_t (*s_read_frames)(int16_t*, uint32_t) = cdi_audio_read_frames;
 
@@ -97,7 +98,7 @@ void cdi_capture_reset() {
     s_wav_frames = s_written = 0;
     s_audio_due = 0;
     s_queue = nullptr;
-    s_queue_n = s_queue_cap = 0;
+    s_queue_n = s_queue_cap = s_queue_head = 0;
     s_active = s_done = 0;
     s_read_frames = cdi_audio_read_frames;
 }
@@ -155,6 +156,12 @@ static void write_silence(size_t frames) {
 
 static void drain_decoder() {
     for (;;) {
+        if (s_queue_cap - s_queue_n < 2 * kDrainBlock && s_queue_head > 0) {
+            // Taken samples leave the front only when the room is needed.
+            memmove(s_queue, s_queue + s_queue_head, (s_queue_n - s_queue_head) * sizeof *s_queue);
+            s_queue_n -= s_queue_head;
+            s_queue_head = 0;
+        }
         if (s_queue_cap - s_queue_n < 2 * kDrainBlock) {
             size_t cap = s_queue_cap ? 2 * s_queue_cap : 8 * kDrainBlock;
             while (cap - s_queue_n < 2 * kDrainBlock) cap *= 2;
@@ -173,9 +180,8 @@ static void drain_decoder() {
 }
 
 static void drop_frames(size_t frames) {
-    size_t samples = 2 * frames;
-    memmove(s_queue, s_queue + samples, (s_queue_n - samples) * sizeof *s_queue);
-    s_queue_n -= samples;
+    s_queue_head += 2 * frames;
+    if (s_queue_head == s_queue_n) s_queue_head = s_queue_n = 0;
 }
 
 // ---- PPM -------------------------------------------------------------------
@@ -235,7 +241,7 @@ void cdi_capture_finish() {
     if (g_mcd212_field_hook == cdi_capture_field_hook) g_mcd212_field_hook = nullptr;
     free(s_queue);
     s_queue = nullptr;
-    s_queue_n = s_queue_cap = 0;
+    s_queue_n = s_queue_cap = s_queue_head = 0;
     printf("cdi capture: done fields_written=%llu audio_frames=%llu\n", (unsigned long long)s_written,
            (unsigned long long)s_wav_frames);
 }
@@ -246,12 +252,12 @@ void cdi_capture_field_hook(uint64_t field, const uint32_t* pixels, uint16_t wid
     double due = s_audio_due + kCaptureFramesPerField;
     size_t n = size_t(due);
     s_audio_due = due - double(n);
-    size_t queued = s_queue_n / 2;
+    size_t queued = (s_queue_n - s_queue_head) / 2;
     size_t take = n < queued ? n : queued;
     if (field >= s_from && field <= s_to) {
         if (s_wav) {
             if (s_wav_frames + n > kCaptureWavFrameLimit) fail("WAV size limit");
-            write_samples(s_queue, 2 * take);
+            write_samples(s_queue + s_queue_head, 2 * take);
             write_silence(n - take);
             s_wav_frames += n;
         }
