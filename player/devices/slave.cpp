@@ -65,14 +65,15 @@ struct ScheduleEntry {
 }  // namespace
 
 static Ikat ikat;
-static const std::atomic<uint64_t>* s_media_generation = cdi_media_generation_counter();
+static const std::atomic<uint64_t>* s_media_generation;  // set at first use
 static ScheduleEntry input_schedule[kScheduleLimit];
 static uint32_t schedule_count, schedule_position;
 
 static void initialise() {
     ikat = Ikat{};
     for (int c = 0; c < kChannels; ++c) ikat.reg[SLAVE_STATUS_A + c] = kStatusIdle;
-    ikat.generation = cdi_media_generation();
+    s_media_generation = cdi_media_generation_counter();
+    ikat.generation = s_media_generation->load();
     ikat.initialised = true;
 }
 
