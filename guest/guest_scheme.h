@@ -44,5 +44,7 @@ extern const uint8_t cdi_compiled_bios_sha256[32];
 // by the generator only when the image holds those routines (else zero).
 extern const uint8_t cdi_loader_fingerprint_sha256[32];
 extern const uint8_t cdi_service_fingerprint_sha256[32];
+// Identity of the disc module that holds the drawing job's routine (zero: none).
+extern const uint8_t cdi_drawing_module_sha256[32];
 extern const uint32_t g_cdi_native_module_count;
 extern const NativeModuleDescriptor g_cdi_native_modules[];

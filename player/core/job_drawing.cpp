@@ -1,23 +1,180 @@
-// Drawing job: not built yet. It stays unbound, so every offer declines and
-// the generated routine runs; its counters stay zero.
+// Drawing job: the title module's routine at module offset $17018 that
+// drains a ring of deferred calls kept at negative offsets from A6 (base,
+// limit, write and read position; 8-byte entries: routine, argument),
+// calling each entry's routine with its argument in D0; with D0 = 0 it
+// empties the ring.
+//
+// The routine is module code, valid only inside a live binding of its
+// module: every step checks the binder's invalidation epoch and, when it
+// moved, that the step's instruction is still the bound copy's. The entry
+// calls go through the call-site protocol of generated code. The steps work
+// on g_cpu, which is exact at every poll, decline and redirect.
 #include <cstring>
 
+#include "guest/guest_scheme.h"
+#include "player/core/binder.h"
+#include "player/core/call_site.h"
+#include "player/core/debug.h"
+#include "player/core/dispatch.h"
+#include "player/core/job_common.h"
+#include "player/core/job_routines.h"
 #include "player/core/jobs.h"
+#include "player/core/m68k_ops.h"
 
 void (*cdi_drawing_entry)(void);
 
+// The counter of discarded returns that generated module code shares with
+// the ROM's; guests without generated code have only this one.
+[[gnu::weak]] int cdi_rom_split_sp_popped;
+
 namespace {
+
+constexpr uint32_t kReturnOffset = 0x17044;  // after the JSR (A0) of step 14
+constexpr int kSteps = 29;
+constexpr uint32_t kQueueBase = 0x6E5A;      // A6 - $6E5A: base, limit, write, read
+
+const NativeModuleDescriptor* drawing_module;
 CdiDrawingJobState stats;
+M68kInsn insn[kSteps];  // the routine's instructions, decoded from its fixed bytes
+
+struct Context {
+    uint32_t base;
+    uint64_t token;
+    uint64_t epoch;
+};
+
+// Set while a step runs; what cdi_drawing_sync_cpu reports.
+const Context* active;
+
+uint32_t step_pc(const Context& c, int step) { return c.base + 0x10000 + kJobDrawingOps[step].offset; }
+
+bool long_ok(uint32_t a) { return !(a & 1) && job_in_one_bank(a, 4); }
+
+// The data the step reads or writes, each longword even and in one bank.
+bool memory_ok(int step) {
+    const M68kCpuState& c = g_cpu;
+    const uint32_t q = c.A[6] - kQueueBase;
+    switch (step) {
+    case 0:
+    case 1:  // the prologue's stores below A7
+        return !(c.A[7] & 1) && c.A[7] >= 20 && job_in_one_bank(c.A[7] - 20, 20);
+    case 7: case 8: case 10: case 12: case 15: case 16: case 17: case 19: case 24: case 25:
+        return !(q & 1) && job_in_one_bank(q, 16);
+    case 11: return long_ok(c.A[0] + 4);
+    case 13: return long_ok(c.A[0]);
+    case 26: return !(c.A[5] & 1) && c.A[5] >= 12 && job_in_one_bank(c.A[5] - 12, 12);
+    case 27: return long_ok(c.A[5]);
+    default: return true;
+    }
 }
 
+enum Outcome { kGoOn, kEnded };
+
+// One step at its address: epoch check, poll, memory check, effect, charge.
+// kEnded: the run was handed back (redirect or decline) with g_cpu exact.
+Outcome step(Context& ctx, int s, int* next) {
+    const uint32_t pc = step_pc(ctx, s);
+    *next = s + 1;
+    if (ctx.epoch != g_cdi_native_invalidation_epoch) {
+        ctx.epoch = g_cdi_native_invalidation_epoch;
+        if (!cdi_native_instruction_valid(pc, drawing_module->dispatch, ctx.token)) {
+            g_cpu.PC = pc;
+            recomp_call_site_redirect(pc);
+            return kEnded;
+        }
+    }
+    if (job_irq_due()) {
+        g_cpu.PC = pc;
+        stats.interrupts += 1;
+        recomp_take_irq();
+    }
+    if (!memory_ok(s)) {
+        g_cpu.PC = pc;
+        stats.declines += 1;
+        recomp_tail_call(pc);
+        return kEnded;
+    }
+    const uint16_t sr = g_cpu.SR;
+    switch (s) {
+    case 4: if (m68k_eval_cond(7, sr)) *next = 24; break;   // BEQ $17060
+    case 6: *next = 21; break;                              // BRA $1705A
+    case 9: if (m68k_eval_cond(7, sr)) *next = 20; break;   // BEQ $17058
+    case 14: recomp_push_return(ctx.base + kReturnOffset); break;  // JSR (A0): the call follows
+    case 18: if (m68k_eval_cond(3, sr)) *next = 20; break;  // BLS $17058
+    case 22: *next = m68k_eval_cond(13, sr) ? 7 : 23; break; // BLT $1702A
+    case 23: *next = 26; break;                             // BRA $1706C
+    case 28: break;                                         // RTS: the caller pops
+    default: m68k_op_execute(insn[s]); break;
+    }
+    g_cpu.PC = pc;
+    job_charge(kJobDrawingOps[s].cycles);
+    return kGoOn;
+}
+
+bool preconditions(uint32_t* base, uint64_t* token) {
+    const uint32_t pc = g_cpu.PC;
+    if (!drawing_module || !cdi_native_job_binding(drawing_module, pc, base, token)) return false;
+    if (int32_t(g_cpu.D[0]) > 1024) return false;
+    const uint32_t sp = g_cpu.A[7], a6 = g_cpu.A[6];
+    if ((sp & 1) || sp < 20 || !job_in_one_bank(sp - 20, 24)) return false;
+    if ((a6 & 1) || a6 < kQueueBase || !job_in_one_bank(a6 - kQueueBase, 16)) return false;
+    if (!job_in_one_bank(pc, 4)) return false;
+    const uint16_t op = m68k_read16(pc);
+    if ((op >> 8) != 0x61) return false;
+    uint32_t to, ret;
+    if (op & 0xFF) {
+        to = pc + 2 + uint32_t(int32_t(int8_t(op & 0xFF)));
+        ret = pc + 2;
+    } else {
+        to = pc + 2 + uint32_t(int32_t(int16_t(m68k_read16(pc + 2))));
+        ret = pc + 4;
+    }
+    return (to & 0xFFFFFF) == ((*base + kJobDrawingOffset) & 0xFFFFFF) &&
+           (m68k_read32(sp) & 0xFFFFFF) == (ret & 0xFFFFFF);
+}
+
+}  // namespace
+
 int cdi_drawing_dispatch(void (*fn)(void)) {
-    (void)fn;
-    return 0;
+    if (!fn || fn != cdi_drawing_entry) return 0;
+    Context ctx{};
+    if (!preconditions(&ctx.base, &ctx.token)) return 0;
+    stats.runs += 1;
+    ctx.epoch = g_cdi_native_invalidation_epoch;
+    g_cpu.PC = ctx.base + kJobDrawingOffset;
+    debug_trace_block();
+    active = &ctx;
+    int s = 0, next = 0;
+    for (;;) {
+        if (step(ctx, s, &next) == kEnded) break;
+        if (s == 9 && next == 20) stats.empty_slots += 1;
+        if (s == 14) {
+            // The entry call, as a generated JSR site makes it.
+            stats.entries_called += 1;
+            active = nullptr;
+            if (recomp_call_site(ctx.base + kReturnOffset, g_cpu.A[0], &cdi_rom_split_sp_popped)) return 1;
+            active = &ctx;
+        }
+        if (s == 28) break;
+        s = next;
+    }
+    active = nullptr;
+    return 1;
 }
 
 void cdi_drawing_reset() {
     memset(&stats, 0, sizeof stats);
-    cdi_drawing_entry = nullptr;
+    active = nullptr;
+    drawing_module = nullptr;
+    cdi_drawing_entry = cdi_native_find_function(cdi_drawing_module_sha256, kJobDrawingOffset, &drawing_module);
+    if (!cdi_drawing_entry) return;
+    // The routine's bytes are fixed (the digest says the module holds them):
+    // decode them once, by module offset.
+    static uint8_t image[kJobDrawingOffset + sizeof kJobDrawingCode];
+    memcpy(image + kJobDrawingOffset, kJobDrawingCode, sizeof kJobDrawingCode);
+    M68kImageView view{image, uint32_t(sizeof image)};
+    for (int s = 0; s < kSteps; ++s)
+        if (!m68k_decode(&view, 0x10000u + kJobDrawingOps[s].offset, &insn[s])) cdi_drawing_entry = nullptr;
 }
 
 void cdi_drawing_job_state(CdiDrawingJobState* out) {

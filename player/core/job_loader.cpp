@@ -83,15 +83,21 @@ void replay(int k) {
     g_cpu.PC = pc;
 }
 
-// The poll before a step of the pass.
-void poll_in_pass(int step) {
-    if (!job_irq_due()) return;
+// An interrupt before step k of the pass: g_cpu := the state after steps
+// 0..k-1, PC at step k.
+[[gnu::cold, gnu::noinline]] void interrupt_in_pass(int step) {
     flight.pc = kRomBase + word_pc[step];
     g_cpu.PC = flight.pc;
     replay(step);
     flight.active = 0;
     stats.interrupts += 1;
     recomp_take_irq();
+}
+
+// The poll before step k, and after its work its charge.
+inline void poll_in_pass(int step) {
+    flight.step = step;
+    if (job_irq_due()) interrupt_in_pass(step);
 }
 
 // The poll before a step of the loop tail: g_cpu is exact there.
@@ -119,49 +125,81 @@ void pass() {
     const M68kCpuState& s = flight.cpu;
     uint32_t d0 = s.D[0], d1 = s.D[1], d2 = s.D[2], d4 = s.D[4], a0 = s.A[0];
     bool c26 = false, bit = false;
-    for (int i = 0; i < kSteps; ++i) {
-        if (i == 29 && !bit) break;  // step 28's branch skips it
-        flight.step = i;
-        poll_in_pass(i);
-        if (i == 1) {
-            flight.loaded = m68k_read32(a0);
-            // Steps 0-26 in closed form from the snapshot and the longword.
-            d1 <<= 8;
-            d0 = flight.loaded;
-            a0 += 4;
-            d1 ^= d0;
-            d2 = d1;
-            d4 = (d4 & 0xFFFF0000) | (d1 & 0xFFFF);
-            d2 &= 0xFFFF0000;
-            d2 = d2 >> 16 | d2 << 16;
-            d0 = 0xFFFFFF83;
-            d0 = (d0 & 0xFFFF0000) | (d0 & d2 & 0xFFFF);
-            d4 = (d4 & 0xFFFF0000) | ((d4 ^ d0) & 0xFFFF);
-            d0 = 0x7FFFFF & d1;
-            d0 <<= 5;
-            d1 ^= d0;
-            d0 = d1;
-            d2 = (d2 & 0xFFFF0000) | (d2 & 0xFFFC);
-            d2 <<= 3;
-            d1 ^= d2;
-            d2 = 23;
-            d0 >>= 23;
-            d1 ^= d0;
-            d1 += d1;
-            d0 = (d0 & 0xFFFF0000) | (d4 & 0xFFFF);
-            d0 = (d0 & 0xFFFF0000) | ((d0 & 0xFFFF) >> 8);
-            d0 = (d0 & 0xFFFFFF00) | ((d0 ^ d4) & 0xFF);
-            d4 = (d4 & 0xFFFF0000) | (d0 & 0xFFFF);
-            c26 = (d4 >> 2) & 1;
-            d4 = (d4 & 0xFFFFFF00) | ((d4 & 0xFF) >> 3);
-        } else if (i == 27) {
-            (void)m68k_read8((kTable + uint32_t(int32_t(int16_t(d4)))) & 0xFFFFFF);
-            bit = (table_byte(d4) >> (d0 & 7)) & 1;
-        } else if (i == 29) {
-            d1 ^= s.D[5];
-        }
-        job_charge(word_cycles[i]);
+    // Steps 0-26 are computed in closed form once step 1 has loaded its
+    // longword; each step is still polled and charged in its place.
+#define LOADER_STEP(i) \
+    do {                \
+        poll_in_pass(i); \
+        job_charge(word_cycles[i]); \
+    } while (0)
+    LOADER_STEP(0);
+    poll_in_pass(1);
+    flight.loaded = m68k_read32(a0);
+    d1 <<= 8;
+    d0 = flight.loaded;
+    a0 += 4;
+    d1 ^= d0;
+    d2 = d1;
+    d4 = (d4 & 0xFFFF0000) | (d1 & 0xFFFF);
+    d2 &= 0xFFFF0000;
+    d2 = d2 >> 16 | d2 << 16;
+    d0 = 0xFFFFFF83;
+    d0 = (d0 & 0xFFFF0000) | (d0 & d2 & 0xFFFF);
+    d4 = (d4 & 0xFFFF0000) | ((d4 ^ d0) & 0xFFFF);
+    d0 = 0x7FFFFF & d1;
+    d0 <<= 5;
+    d1 ^= d0;
+    d0 = d1;
+    d2 = (d2 & 0xFFFF0000) | (d2 & 0xFFFC);
+    d2 <<= 3;
+    d1 ^= d2;
+    d2 = 23;
+    d0 >>= 23;
+    d1 ^= d0;
+    d1 += d1;
+    d0 = (d0 & 0xFFFF0000) | (d4 & 0xFFFF);
+    d0 = (d0 & 0xFFFF0000) | ((d0 & 0xFFFF) >> 8);
+    d0 = (d0 & 0xFFFFFF00) | ((d0 ^ d4) & 0xFF);
+    d4 = (d4 & 0xFFFF0000) | (d0 & 0xFFFF);
+    c26 = (d4 >> 2) & 1;
+    d4 = (d4 & 0xFFFFFF00) | ((d4 & 0xFF) >> 3);
+    job_charge(word_cycles[1]);
+    LOADER_STEP(2);
+    LOADER_STEP(3);
+    LOADER_STEP(4);
+    LOADER_STEP(5);
+    LOADER_STEP(6);
+    LOADER_STEP(7);
+    LOADER_STEP(8);
+    LOADER_STEP(9);
+    LOADER_STEP(10);
+    LOADER_STEP(11);
+    LOADER_STEP(12);
+    LOADER_STEP(13);
+    LOADER_STEP(14);
+    LOADER_STEP(15);
+    LOADER_STEP(16);
+    LOADER_STEP(17);
+    LOADER_STEP(18);
+    LOADER_STEP(19);
+    LOADER_STEP(20);
+    LOADER_STEP(21);
+    LOADER_STEP(22);
+    LOADER_STEP(23);
+    LOADER_STEP(24);
+    LOADER_STEP(25);
+    LOADER_STEP(26);
+    poll_in_pass(27);
+    (void)m68k_read8((kTable + uint32_t(int32_t(int16_t(d4)))) & 0xFFFFFF);
+    bit = (table_byte(d4) >> (d0 & 7)) & 1;
+    job_charge(word_cycles[27]);
+    LOADER_STEP(28);
+    if (bit) {  // else step 28's branch skips step 29
+        poll_in_pass(29);
+        d1 ^= s.D[5];
+        job_charge(word_cycles[29]);
     }
+#undef LOADER_STEP
 
     g_cpu.D[0] = d0;
     g_cpu.D[1] = d1;

@@ -92,6 +92,7 @@ struct RecompProgram {
     // the routine.
     uint8_t loader_fingerprint[32] = {};
     uint8_t service_fingerprint[32] = {};
+    uint8_t drawing_module_digest[32] = {};  // the identity of the module holding the drawing routine
 };
 
 // recomp_input.cpp

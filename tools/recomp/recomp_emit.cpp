@@ -389,6 +389,9 @@ std::string recomp_emit_tables(const RecompProgram& prog, const std::string& nam
     o += "};\n";
     o += "extern const uint8_t cdi_service_fingerprint_sha256[32] = {";
     for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.service_fingerprint[i]);
+    o += "};\n";
+    o += "extern const uint8_t cdi_drawing_module_sha256[32] = {";
+    for (int i = 0; i < 32; ++i) o += recomp_fmt(i ? ", 0x%02X" : "0x%02X", prog.drawing_module_digest[i]);
     o += "};\n\n";
     return o + (manifest.empty() ? empty_manifest() : manifest);
 }

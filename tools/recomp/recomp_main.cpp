@@ -154,6 +154,13 @@ int main(int argc, char** argv) {
         }
     }
     recomp_translate_modules(&modules, module_parts > 0 ? module_parts : 1);
+    // The drawing job binds to the first module that holds its routine; with
+    // none the digest stays zero and matches nothing.
+    for (const RecompModule& m : modules) {
+        if (!recomp_module_holds_drawing_routine(m.prog)) continue;
+        memcpy(prog.drawing_module_digest, m.prog.sha256, 32);
+        break;
+    }
     for (int p = 0; p < module_parts; ++p) {
         std::string path = opt.out_dir + "/" + recomp_module_part_file(opt.name, p);
         if (!write_if_changed(path, recomp_emit_module_part(modules, p, opt.name))) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include "player/core/job_routines.h"
 #include "player/core/sha256.h"
 #include "player/devices/disc_image.h"
 #include "player/devices/os9_module.h"
@@ -139,6 +141,11 @@ std::string emit_dispatch(const RecompModule& m) {
 
 }  // namespace
 
+bool recomp_module_holds_drawing_routine(const RecompProgram& p) {
+    return p.code_end >= kJobDrawingOffset + sizeof kJobDrawingCode &&
+           memcmp(&p.rom[kJobDrawingOffset], kJobDrawingCode, sizeof kJobDrawingCode) == 0;
+}
+
 bool recomp_module_entry_offsets(const uint8_t* m, uint32_t size, std::vector<uint32_t>* out) {
     if (size < kExecHeaderEnd || !executable(m[18])) return false;
     std::vector<uint32_t> found;
@@ -249,6 +256,7 @@ void recomp_translate_modules(std::vector<RecompModule>* modules, int parts) {
         std::vector<uint32_t> offsets;
         if (recomp_module_entry_offsets(p.rom.data(), p.code_end, &offsets))
             for (uint32_t e : offsets) recomp_add_root(&p, e, RO_MODULES);
+        if (recomp_module_holds_drawing_routine(p)) recomp_add_root(&p, kJobDrawingOffset, RO_NAMED);
         recomp_discover(&p);
         recomp_split_routines(&p);
         if (p.insns.empty()) {

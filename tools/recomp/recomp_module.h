@@ -20,6 +20,9 @@ struct RecompModule {
 // executable or an offset lies outside it, inside its header, or is odd.
 bool recomp_module_entry_offsets(const uint8_t* module, uint32_t size, std::vector<uint32_t>* out);
 
+// The module holds the drawing job's routine at its fixed offset.
+bool recomp_module_holds_drawing_routine(const RecompProgram& module);
+
 // Appends the modules of a file: one module image, or several end to end
 // (then optional zero padding).
 bool recomp_load_module_file(const std::string& path, std::vector<RecompModule>* out, std::string* error);

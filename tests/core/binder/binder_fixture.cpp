@@ -178,6 +178,7 @@ extern const CdiGuestTables cdi_guest_tables = {s_dispatch_table, 0, s_resume_ta
 extern const uint8_t cdi_compiled_bios_sha256[32] = {};
 extern const uint8_t cdi_loader_fingerprint_sha256[32] = {};
 extern const uint8_t cdi_service_fingerprint_sha256[32] = {};
+extern const uint8_t cdi_drawing_module_sha256[32] = {};
 extern const uint32_t g_cdi_native_module_count = 3;
 extern const NativeModuleDescriptor g_cdi_native_modules[3] = {
     row("binder_fix", s_images[kFixGood], cdi_module_000_has_offset, cdi_module_000_dispatch,

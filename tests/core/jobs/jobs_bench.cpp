@@ -20,6 +20,7 @@ void prepare(bool with_job) {
 
 void call(uint32_t stub) {
     static const uint32_t start = sym("sled_end");
+    clear_run_flags();
     g_cpu.A[7] = kSsp;
     g_cpu.SR = 0x2700;
     g_cpu.A[5] = stub;

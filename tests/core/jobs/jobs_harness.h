@@ -86,6 +86,15 @@ inline void reset_board(Mode mode) {
     g_cpu.A[7] = kSsp;
 }
 
+// The runtime's flags as a fresh run needs them, for repeated calls on one board.
+inline void clear_run_flags() {
+    g_halted = 0;
+    g_redirect_pending = 0;
+    g_rte_resume = 0;
+    *g_rte_pending_ptr = 0;
+    g_call_was_hybrid = 0;
+}
+
 // setup() fills registers and RAM after the reset. sled: sled instructions
 // run before the stub is called. timer_ticks: the timer interrupts once
 // after that many ticks (0: never).
