@@ -33,6 +33,12 @@ void glue_yield_for_interrupt_poll();
 void glue_yield_for_vblank();
 void runtime_request_vblank();
 
+// Called for every interrupt request raised, before it is recorded (null: none).
+// kind: external (detail: the vector, 0 for the autovector) or on-chip
+// (detail: the source, 0 when raised by level).
+enum : int { CDI_IRQ_EXTERNAL = 0, CDI_IRQ_ONCHIP = 1 };
+using CdiIrqTraceHook = void (*)(int level, int kind, uint8_t detail);
+extern CdiIrqTraceHook g_irq_trace_hook;
 void cdi_irq_raise(int level);
 void cdi_irq_raise_vector(int level, uint8_t vector);
 void cdi_irq_clear(int level);

@@ -12,16 +12,20 @@ uint32_t g_irq_pending;
 uint32_t s_irq_onchip_pending;
 static uint8_t s_irq_external_vector[8];  // per level; 0 = autovector
 
+CdiIrqTraceHook g_irq_trace_hook;
+
 static bool valid_level(int level) { return level >= 1 && level <= 7; }
 
 void cdi_irq_raise(int level) {
     if (!valid_level(level)) return;
+    if (g_irq_trace_hook) g_irq_trace_hook(level, CDI_IRQ_EXTERNAL, 0);
     s_irq_external_vector[level] = 0;
     g_irq_pending |= 1u << level;
 }
 
 void cdi_irq_raise_vector(int level, uint8_t vector) {
     if (!valid_level(level)) return;
+    if (g_irq_trace_hook) g_irq_trace_hook(level, CDI_IRQ_EXTERNAL, vector);
     s_irq_external_vector[level] = vector;
     g_irq_pending |= 1u << level;
 }
@@ -40,11 +44,15 @@ void cdi_irq_raise_onchip(int source) {
         level = periph_lir() & 7;
     else
         return;
-    if (level != 0) s_irq_onchip_pending |= 1u << level;
+    if (level == 0) return;
+    if (g_irq_trace_hook) g_irq_trace_hook(level, CDI_IRQ_ONCHIP, uint8_t(source));
+    s_irq_onchip_pending |= 1u << level;
 }
 
 void cdi_irq_raise_onchip_level(int level) {
-    if (valid_level(level)) s_irq_onchip_pending |= 1u << level;
+    if (!valid_level(level)) return;
+    if (g_irq_trace_hook) g_irq_trace_hook(level, CDI_IRQ_ONCHIP, 0);
+    s_irq_onchip_pending |= 1u << level;
 }
 
 int recomp_pending_irq_level() {
