@@ -12,11 +12,11 @@
 
 #include "player/shell/gpu.h"
 #include "player/shell/raster.h"
-#include "xvfb.h"
+#include "tests/support/xvfb_display.h"
 
 namespace {
 
-PrivateXvfb g_xvfb;
+XvfbDisplay g_xvfb;  // started by hand: there is no test runner here
 SDL_Renderer* g_renderer;
 SDL_Texture* g_streaming;
 void(APIENTRY* g_finish)();
@@ -24,7 +24,7 @@ uint32_t g_seq;
 
 bool open_renderer() {
     if (g_renderer) return true;
-    if (!g_xvfb.start()) return false;
+    g_xvfb.SetUp();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     SDL_Window* w = SDL_CreateWindow("gpu bench", 0, 0, 1536, 1120, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -117,4 +117,10 @@ void BM_GpuRender(benchmark::State& state) {
 
 BENCHMARK(BM_RasterNative)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpuRender)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_xvfb.TearDown();
+    return 0;
+}

@@ -11,7 +11,7 @@
 #include "player/shell/gpu.h"
 #include "player/shell/raster.h"
 #include "player/shell/render_profile.h"
-#include "xvfb.h"
+#include "tests/support/xvfb_display.h"
 
 // Leaks inside the system's GL, X11, D-Bus and SDL libraries are theirs.
 extern "C" const char* __lsan_default_suppressions() {
@@ -21,7 +21,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-PrivateXvfb g_xvfb;
+const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
 SDL_Window* g_window;
 SDL_Renderer* g_renderer;
 SDL_Texture* g_streaming;
@@ -131,10 +131,7 @@ SDL_Texture* render(RasterFrame* frame, uint32_t density, std::vector<uint32_t>*
 
 class Gpu : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(g_xvfb.start());
-        ASSERT_TRUE(open_renderer()) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(open_renderer()) << SDL_GetError(); }
     // The window and its GL driver stay until the process ends, so that the
     // leak checker can name the libraries its suppressions are about.
     static void TearDownTestSuite() {
@@ -336,15 +333,13 @@ TEST_F(Gpu, StatesAreJson) {
 
 // Under an old context without indirect drawing the renderer is unavailable
 // and every field takes the CPU path. Mesa reads the overrides once per
-// process, so this runs in a fresh one.
+// process, so this runs in a fresh one (on the same X server).
 TEST(GpuFallbackDeathTest, OldContextWithoutIndirectDraws) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("MESA_GL_VERSION_OVERRIDE", "3.3COMPAT", 1);
             setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_multi_draw_indirect -GL_ARB_draw_indirect", 1);
-            PrivateXvfb x;
-            if (!x.start() || !open_renderer()) _exit(2);
+            if (!open_renderer()) _exit(2);
             if (cdi_gpu_init(g_renderer, g_streaming) != 0) _exit(3);
             cdi_raster_capture(1);
             RasterFrame* frame = build_frame(768, 280);
@@ -353,7 +348,6 @@ TEST(GpuFallbackDeathTest, OldContextWithoutIndirectDraws) {
             char buf[1024];
             cdi_gpu_state(buf, sizeof buf);
             if (json_number(buf, "fallbacks") != 1 || json_number(buf, "available") != 0) _exit(5);
-            x.stop();
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "\\[gpu\\] portable native job fallback requested=1 effective=1 native=768x280");
