@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "launcher/model/launcher_display.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_model_pending.h"
 #include "launcher/model/launcher_names.h"

@@ -2,8 +2,6 @@
 // stub goes when its component brings the real operation.
 #include "launcher/model/launcher_model_pending.h"
 
-void launcher_model_apply_renderer_settings(LauncherModel*) {}
-void launcher_model_apply_internal_resolution_settings(LauncherModel*) {}
 void launcher_model_custom_content_poll(LauncherModel*) {}
 void lm_inspect_host_card(LauncherModel*, int) {}
 void lm_inspect_tpak(LauncherModel*, int) {}

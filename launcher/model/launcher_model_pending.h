@@ -8,9 +8,6 @@
 extern "C" {
 #endif
 
-// Display settings once the host's lists are known.
-void launcher_model_apply_renderer_settings(LauncherModel* model);
-void launcher_model_apply_internal_resolution_settings(LauncherModel* model);
 // Custom content.
 void launcher_model_custom_content_poll(LauncherModel* model);
 // Memory cards and N64 paks.
