@@ -12,9 +12,10 @@ int cdi_capture_begin();
 // nothing otherwise. Start-up calls it when a run ends before the range does.
 void cdi_capture_finish();
 
-// Audio frames each field carries: 37,800 Hz at the NTSC field rate of
-// 60,000 / 1,001 fields a second, whatever the display standard. The value
-// is kept as written (37,800 x 1,001 / 60,000 itself would be 630.63).
+// Audio frames each field carries, at the NTSC field rate whatever the
+// display standard. (37,800 x 1,001 / 60,000 is exactly 630.63, whose double
+// sum over 1,000 fields comes out one frame short of 630,630; this value
+// gives 630,630.)
 inline constexpr double kCaptureFramesPerField = 630.6306306306307;
 inline constexpr uint64_t kCaptureWavFrameLimit = 0x3FFFFFF6;
 
