@@ -1,6 +1,6 @@
-// The launch gate and the other operations the entry, the frame loop and the
-// script driver call, where their components have not landed: the least
-// behaviour each caller relies on. Each goes when its component lands.
+// Operations the entry, the frame loop and the script driver call whose
+// components have not landed: the least behaviour each caller relies on.
+// Each goes when its component lands.
 #pragma once
 #include <stddef.h>
 
@@ -10,16 +10,10 @@
 extern "C" {
 #endif
 
-// Launch gate: nothing is ever launchable yet.
-int launcher_model_can_launch(const LauncherModel* model);
-int launcher_model_launch_request(LauncherModel* model);
-int launcher_model_launch_announced(const LauncherModel* model);
-int launcher_model_launch_due(LauncherModel* model);
-void launcher_model_launch_finish(LauncherModel* model, int launched);
-void launcher_model_bios_play_prompt(LauncherModel* model);
-int launcher_model_bios_blocks_play(const LauncherModel* model);
-// Views and jobs.
-void launcher_model_set_view(LauncherModel* model, int view);
+#include "launcher/model/launcher_bios.h"
+#include "launcher/model/launcher_launch.h"
+
+// Jobs.
 void launcher_model_start_pending_mod_import(LauncherModel* model);
 void launcher_model_poll_prepare_disc(LauncherModel* model);
 int launcher_model_dlc_import_running(const LauncherModel* model);

@@ -1755,7 +1755,7 @@ struct LauncherModel {
     char bios_missing_detail[256];
     uint8_t setup_active;
     int32_t setup_step;
-    uint8_t setup_error_seen;
+    char setup_error_seen[640];
     int32_t setup_error_reveals;
     uint8_t setup_prepare_done;
     char wizard_path[512];

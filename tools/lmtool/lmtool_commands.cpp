@@ -5,6 +5,8 @@
 extern const LmtoolCommand kLmtoolSettingsCommands[];
 extern const int kLmtoolSettingsCommandCount;
 extern const LmtoolCommand kLmtoolModelCommands[];
+extern const LmtoolCommand kLmtoolCdiRoadCommands[];
+extern const int kLmtoolCdiRoadCommandCount;
 extern const int kLmtoolModelCommandCount;
 extern const LmtoolCommand kLmtoolEmojiCommands[];
 extern const int kLmtoolEmojiCommandCount;
@@ -24,6 +26,7 @@ extern const int kLmtoolPadsCommandCount;
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
     {kLmtoolModelCommands, kLmtoolModelCommandCount},
+    {kLmtoolCdiRoadCommands, kLmtoolCdiRoadCommandCount},
     {kLmtoolEmojiCommands, kLmtoolEmojiCommandCount},
     {kLmtoolHashCommands, kLmtoolHashCommandCount},
     {kLmtoolPatchCommands, kLmtoolPatchCommandCount},
