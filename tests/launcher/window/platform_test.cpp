@@ -125,6 +125,7 @@ TEST(Window, HiddenOnlyForScriptedTests) {
     IN_CHILD("", {
         setenv("REZ_SCRIPT", "wait=1", 1);
         setenv("REZ_TEST_HIDDEN", "1", 1);
+        launcher_platform_set_quit_sdl(0);  // one X connection for both windows
         LauncherPlatform p;
         CHILD_CHECK(launcher_platform_open(&p, nullptr, 400, 300));
         CHILD_CHECK(SDL_GetWindowFlags(p.window) & SDL_WINDOW_HIDDEN);
