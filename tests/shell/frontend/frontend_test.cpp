@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
 #include "player/devices/input_state.h"
+#include "player/devices/media.h"
 #include "player/shell/frontend.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xvfb.h"
@@ -21,6 +23,16 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libLLVM\nleak:swrast_dri\n"
            "leak:libgallium\nleak:libSDL2\nleak:libdbus\nleak:libglapi\n";
 }
+
+// SDL and Mesa unload the X and GL libraries they opened at SDL_Quit, and a
+// leak report cannot name a library that is gone: these stay loaded.
+static const bool libraries_kept = [] {
+    for (const char* lib : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
+                            "libXss.so.1", "libXfixes.so.3", "libxkbcommon.so.0", "libGL.so.1", "libGLX_mesa.so.0",
+                            "libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
 
 static testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
@@ -55,7 +67,7 @@ static uint32_t decoder_double(int16_t* dst, uint32_t max_frames) {
     decoder.reads += 1;
     size_t left = (decoder.samples.size() - decoder.position) / 2;
     uint32_t n = uint32_t(left < max_frames ? left : max_frames);
-    memcpy(dst, decoder.samples.data() + decoder.position, n * 4);
+    if (n) memcpy(dst, decoder.samples.data() + decoder.position, n * 4);
     decoder.position += n * 2;
     return n;
 }
@@ -508,4 +520,23 @@ TEST_F(Frontend, ClickInAbsoluteModeMovesTheCursorFirst) {
     cdi_input_pending_relative(&x, &y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
+}
+
+// A dropped file that is no disc image: the media service says why, the run
+// goes on with its disc and title.
+TEST_F(Frontend, DroppedFileThatIsNoImage) {
+    cdi_media_init();
+    start();
+    std::string junk = dir.write("notes.txt", "not a disc image\n");
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.windowID = window_id();
+    e.drop.file = SDL_strdup(junk.c_str());
+    SDL_PushEvent(&e);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pump(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[media]"), std::string::npos) << err;
+    EXPECT_EQ(cdi_media_present(), 0);
+    EXPECT_STREQ(SDL_GetWindowTitle(state().window), "Orvane Pellin");
 }
