@@ -252,8 +252,9 @@ def bad_output(folder):
         r = player(folder, *args, "--capture-to", "3")
         expect(r.code == 2 and message in r.out, "%r: %s" % (args, message), r)
     expect(not os.path.exists(long_path), "a refused path was made")
-    # The last argument without its value: no capture at all.
-    r = player(folder, "--exit-on-stop", "--capture-to")
+    # The last argument without its value: no capture at all (and so no
+    # headless run by it: --headless keeps the window away).
+    r = player(folder, "--headless", "--exit-on-stop", "--capture-to")
     expect(r.code == 0 and "[cdi] CPU halted (STOP)" in r.out and "cdi capture" not in r.out, "dangling option", r)
     # A range that ends before it begins: nothing written, a valid empty WAV.
     wav, out = os.path.join(folder, "B.wav"), os.path.join(folder, "C")
