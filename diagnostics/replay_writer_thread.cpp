@@ -160,7 +160,7 @@ struct WriterState {
         return true;
     }
 
-    // Writes ring bytes [offset, offset + size) to f, in two pieces when
+    // Writes ring bytes [offset, offset + size) to f, in two spans when
     // they wrap.
     bool write_ring(FILE* f, uint64_t offset, uint64_t size) {
         uint64_t first = size < w.capacity - offset ? size : w.capacity - offset;

@@ -37,9 +37,9 @@ TEST(ReplayHash, KnownValues) {
     }
 }
 
-// Feeding in pieces gives the one-shot value, and finish leaves the state
+// Feeding in chunks gives the one-shot value, and finish leaves the state
 // alone so hashing can go on after it.
-TEST(ReplayHash, PiecewiseEqualsOneShot) {
+TEST(ReplayHash, IncrementalEqualsOneShot) {
     auto bytes = pattern(1000);
     const uint64_t whole = replay_hash(bytes.data(), bytes.size());
     for (size_t step : {1, 3, 5, 8, 13, 31, 64, 999}) {
