@@ -20,8 +20,27 @@ public:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         if (getenv("LAUNCHER_TEST_XVFB")) return;  // started by the parent process
+        // Servers started side by side by parallel tests can race for the
+        // same display number; one that reports none has lost and is tried again.
+        std::string display;
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) display = start_server();
+        if (display.empty()) return;
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("LAUNCHER_TEST_XVFB", "1", 1);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    // Starts one server; its display (":N") once it accepts clients, else "".
+    std::string start_server() {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0) return "";
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
@@ -38,18 +57,14 @@ public:
             if (buf[n - 1] == '\n') break;
         }
         close(fds[0]);
-        std::string display = ":" + std::string(buf, n > 0 && buf[n - 1] == '\n' ? n - 1 : n);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LAUNCHER_TEST_XVFB", "1", 1);
-        unsetenv("SDL_VIDEODRIVER");
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        if (n > 0 && buf[n - 1] == '\n') --n;
+        if (n == 0) {
+            if (pid_ > 0) waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return "";
         }
+        return ":" + std::string(buf, n);
     }
 
-private:
     pid_t pid_ = -1;
 };
