@@ -128,6 +128,9 @@ void BM_SideBySide(benchmark::State& state) {
     state.counters["speedup"] = gen_ips / interp_ips;
     state.counters["generated_x_realtime"] = gen.cycles / gen.seconds / kCpuHz;
     state.counters["interpreted_x_realtime"] = interp.cycles / interp.seconds / kCpuHz;
+    // What the per-instruction path costs on each side, board clock included.
+    state.counters["generated_ns_per_insn"] = gen.seconds * 1e9 / gen.insns;
+    state.counters["interpreted_ns_per_insn"] = interp.seconds * 1e9 / interp.insns;
 }
 
 }  // namespace
