@@ -1179,6 +1179,15 @@ typedef struct LauncherStartEntry {
     uint32_t thumb_height;
 } LauncherStartEntry;
 
+/* What a start-from scan left out. */
+typedef struct StartScanSummary {
+    uint32_t build_hash_found;
+    uint32_t other_set;       /* state files of another BIOS folder or game */
+    uint32_t states_dropped;  /* beyond the 24 newest */
+    uint32_t replays_dropped; /* beyond the 24 newest */
+} StartScanSummary;
+LAUNCHER_STATIC_ASSERT(sizeof(StartScanSummary) == 16, "four words");
+
 /* ------------------------------------------------------------------ model */
 
 typedef struct LauncherHostAddress {
@@ -1736,6 +1745,7 @@ struct LauncherModel {
     LauncherStartEntry start_entries[LAUNCHER_MAX_START_ENTRIES];
     int32_t start_count;
     int32_t start_selected;
+    StartScanSummary start_summary;
     uint8_t start_from_offered;
 
     /* BIOS and setup state */

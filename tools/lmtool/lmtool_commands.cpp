@@ -22,6 +22,12 @@ extern const LmtoolCommand kLmtoolExtrasCommands[];
 extern const int kLmtoolExtrasCommandCount;
 extern const LmtoolCommand kLmtoolPadsCommands[];
 extern const int kLmtoolPadsCommandCount;
+extern const LmtoolCommand kLmtoolCoverCommands[];
+extern const int kLmtoolCoverCommandCount;
+extern const LmtoolCommand kLmtoolNetCommands[];
+extern const int kLmtoolNetCommandCount;
+extern const LmtoolCommand kLmtoolStartFromCommands[];
+extern const int kLmtoolStartFromCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -34,5 +40,8 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolIdentifyCommands, kLmtoolIdentifyCommandCount},
     {kLmtoolExtrasCommands, kLmtoolExtrasCommandCount},
     {kLmtoolPadsCommands, kLmtoolPadsCommandCount},
+    {kLmtoolCoverCommands, kLmtoolCoverCommandCount},
+    {kLmtoolNetCommands, kLmtoolNetCommandCount},
+    {kLmtoolStartFromCommands, kLmtoolStartFromCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];
