@@ -258,21 +258,21 @@ bool launcher_cover_url(const char* t, const char* serial, char* buffer, size_t 
     if (!launcher_cover_template_ok(t) || !launcher_cover_serial(serial, normal)) return false;
     size_t n = 0;
     for (const char* p = t; *p;) {
-        const char* piece = p;
-        size_t piece_length = 1;
+        const char* run = p;
+        size_t run_length = 1;
         if (strncmp(p, kToken, kTokenLength) == 0) {
-            piece = normal;
-            piece_length = 10;
+            run = normal;
+            run_length = 10;
             p += kTokenLength;
         } else {
             ++p;
         }
-        if (n + piece_length >= size) {
+        if (n + run_length >= size) {
             buffer[0] = '\0';
             return false;
         }
-        memcpy(buffer + n, piece, piece_length);
-        n += piece_length;
+        memcpy(buffer + n, run, run_length);
+        n += run_length;
     }
     buffer[n] = '\0';
     return true;

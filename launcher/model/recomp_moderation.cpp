@@ -81,17 +81,17 @@ char* trim(char* s) {
     return s;
 }
 
-// Reads one line's first 511 bytes into piece; the rest of a longer line is
+// Reads one line's first 511 bytes into head; the rest of a longer line is
 // skipped. False at the end of the file.
-bool read_piece(FILE* f, char piece[512]) {
+bool read_line_head(FILE* f, char head[512]) {
     int c = getc(f);
     if (c == EOF) return false;
     size_t n = 0;
     while (c != EOF && c != '\n') {
-        if (n < 511) piece[n++] = (char)c;
+        if (n < 511) head[n++] = (char)c;
         c = getc(f);
     }
-    piece[n] = '\0';
+    head[n] = '\0';
     return true;
 }
 
@@ -103,10 +103,10 @@ int recomp_moderation_load(const char* folder) {
     snprintf(g_path, sizeof g_path, "%s/moderation.ini", folder && folder[0] ? folder : ".");
     FILE* f = fopen(g_path, "rb");
     if (!f) return 0;
-    char piece[512];
+    char head[512];
     int section = 0; // 0 none or another, 1 ignored, 2 blocked
-    while (g_count < RECOMP_MODERATION_MAX && read_piece(f, piece)) {
-        char* line = trim(piece);
+    while (g_count < RECOMP_MODERATION_MAX && read_line_head(f, head)) {
+        char* line = trim(head);
         if (!line[0] || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
             section = strcmp(line, "[ignored]") == 0 ? 1 : strcmp(line, "[blocked]") == 0 ? 2 : 0;

@@ -117,7 +117,7 @@ TEST(Moderation, HandEditedFilesLoadWhatTheRulesAllow) {
         {"before any section", "a = A\n[other]\nb = B\n", ""},
         {"crlf and blanks", "[blocked]\r\n  a\t=  A  \r\n\r\n# c\n; c\nb\n", "a=A/2;b=/2;"},
         {"40-byte id skipped", "[ignored]\n" + id40 + " = L\n= empty\nok = 1\n", "ok=1/1;"},
-        {"long line keeps its first piece", "[ignored]\nlong = " + std::string(600, 'z') + "[blocked]\nnext = N\n",
+        {"long line keeps its first 511 bytes", "[ignored]\nlong = " + std::string(600, 'z') + "[blocked]\nnext = N\n",
          "long=" + std::string(63, 'z') + "/1;next=N/1;"},
         {"nul bytes", "[ignored]\n" + nul_line + "after = A\n", "nul=/1;after=A/1;"},
         {"label control bytes", "[ignored]\na = x\x01y\x7f\n", "a=xy/1;"},
