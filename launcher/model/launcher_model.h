@@ -1222,6 +1222,7 @@ typedef struct LauncherHostAddress {
  *   setup_prepare_required -> prepare_required
  *   setup_toolchain_step -> toolchain_step
  *   native_save_offered -> native_save_available
+ *   save_status -> save_message
  *   hd_pack_offered -> hdpack_offered
  *   offers_gyro -> gyro_offered
  *   mouse_offered -> keyboard_mouse_offered
@@ -1361,7 +1362,7 @@ struct LauncherModel {
     void* native_save_user;
     int64_t native_save_size;
     uint8_t native_save_available;
-    char save_status[256];
+    char save_message[256];
 
     /* Host capability flags */
     uint8_t solar_offered;

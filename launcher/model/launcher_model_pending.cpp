@@ -3,5 +3,4 @@
 #include "launcher/model/launcher_model_pending.h"
 
 void launcher_model_custom_content_poll(LauncherModel*) {}
-void lm_inspect_host_card(LauncherModel*, int) {}
 void lm_inspect_tpak(LauncherModel*, int) {}

@@ -28,6 +28,8 @@ extern const LmtoolCommand kLmtoolNetCommands[];
 extern const int kLmtoolNetCommandCount;
 extern const LmtoolCommand kLmtoolStartFromCommands[];
 extern const int kLmtoolStartFromCommandCount;
+extern const LmtoolCommand kLmtoolSavesCommands[];
+extern const int kLmtoolSavesCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -43,5 +45,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolCoverCommands, kLmtoolCoverCommandCount},
     {kLmtoolNetCommands, kLmtoolNetCommandCount},
     {kLmtoolStartFromCommands, kLmtoolStartFromCommandCount},
+    {kLmtoolSavesCommands, kLmtoolSavesCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];
