@@ -636,7 +636,9 @@ void launcher_model_init(LauncherModel* model, const LauncherSettings* settings,
     for (int slot = 0; slot < 2; ++slot) lm_inspect_host_card(m, slot);
 
     m->view = 0;
-    m->exit_request = 0;
+    // A host disc check that took over during the image selection ends the
+    // launcher: its quit request survives the start states.
+    m->exit_request = m->disc_check_ended ? 2 : 0;
     m->controller_tab = 0;
     m->setup_active = 0;
     m->setup_step = 0;
