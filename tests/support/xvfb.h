@@ -14,14 +14,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-class XvfbEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
+// Starts Xvfb on a free display and returns ":N" once it accepts clients,
+// or "" when no server would start. Servers started side by side by
+// parallel tests can collide on a display number; the loser exits without
+// reporting one and is started again.
+inline std::string xvfb_start_server(pid_t* pid) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
+        if (pipe(fds) != 0) return "";
+        *pid = fork();
+        if (*pid < 0) return "";
+        if (*pid == 0) {
             // The server goes with its test process, and never holds the
             // test's output open (the test runner waits for it to close).
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -36,7 +39,6 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes the display number once it accepts clients.
         char buf[32] = {};
         ssize_t n = 0, got;
         while (n < ssize_t(sizeof buf) - 1 && (got = read(fds[0], buf + n, sizeof buf - 1 - n)) > 0) {
@@ -44,8 +46,19 @@ public:
             if (buf[n - 1] == '\n') break;
         }
         close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        std::string display = ":" + std::string(buf, strcspn(buf, "\n"));
+        size_t len = strcspn(buf, "\n");
+        if (len > 0) return ":" + std::string(buf, len);
+        waitpid(*pid, nullptr, 0);
+        *pid = -1;
+    }
+    return "";
+}
+
+class XvfbEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        std::string display = xvfb_start_server(&pid_);
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
     }

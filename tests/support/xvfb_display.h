@@ -1,7 +1,7 @@
-// A private X server for window tests: starts Xvfb on a free display (it
-// picks the number and reports it through -displayfd) and points DISPLAY at
-// it, with Mesa's software rasteriser for OpenGL. Child processes that
-// re-run the test binary (death tests) reuse the parent's server.
+// A private X server for window tests whose cases run in child processes:
+// starts Xvfb (see xvfb.h) and points DISPLAY at it, with Mesa's software
+// rasteriser for OpenGL. Children that re-run the test binary (death tests)
+// reuse the parent's server.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/xvfb.h"
+
 class XvfbDisplay : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -20,10 +22,7 @@ public:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         if (getenv("LAUNCHER_TEST_XVFB")) return;  // started by the parent process
-        // Servers started side by side by parallel tests can race for the
-        // same display number; one that reports none has lost and is tried again.
-        std::string display;
-        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) display = start_server();
+        std::string display = xvfb_start_server(&pid_);
         if (display.empty()) return;
         setenv("DISPLAY", display.c_str(), 1);
         setenv("LAUNCHER_TEST_XVFB", "1", 1);
@@ -37,34 +36,5 @@ public:
     }
 
 private:
-    // Starts one server; its display (":N") once it accepts clients, else "".
-    std::string start_server() {
-        int fds[2];
-        if (pipe(fds) != 0) return "";
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {0};
-        ssize_t n = 0, got;
-        while (n < (ssize_t)sizeof buf - 1 && (got = read(fds[0], buf + n, sizeof buf - 1 - n)) > 0) {
-            n += got;
-            if (buf[n - 1] == '\n') break;
-        }
-        close(fds[0]);
-        if (n > 0 && buf[n - 1] == '\n') --n;
-        if (n == 0) {
-            if (pid_ > 0) waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-            return "";
-        }
-        return ":" + std::string(buf, n);
-    }
-
     pid_t pid_ = -1;
 };

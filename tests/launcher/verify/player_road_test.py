@@ -9,12 +9,26 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import xvfb  # noqa: E402
+
 PLAYER, ROM, CUE = sys.argv[1:4]
 del sys.argv[1:4]
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "entry", "lsan.supp")
 
 
 class PlayerRoad(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb, cls.display = xvfb.start_xvfb()
+        if not cls.xvfb:
+            raise RuntimeError("Xvfb did not start")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
     def setUp(self):
         self.dir = tempfile.mkdtemp()
         self.rom = os.path.join(self.dir, "cdi.rom")
@@ -32,8 +46,8 @@ class PlayerRoad(unittest.TestCase):
     def run_player(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("REZ_", "RECOMP_", "SDL_"))}
         env.update(CDI_PLAYER_CONFIG_PATH=os.path.join(self.dir, "player.cfg"), REZ_SCRIPT="play",
-                   REZ_TEST_HIDDEN="1", LIBGL_ALWAYS_SOFTWARE="1", LSAN_OPTIONS="suppressions=" + SUPPRESSIONS)
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", PLAYER, self.rom, "--disc", self.cue,
+                   REZ_TEST_HIDDEN="1", LIBGL_ALWAYS_SOFTWARE="1", DISPLAY=self.display, LSAN_OPTIONS="suppressions=" + SUPPRESSIONS)
+        return subprocess.run([PLAYER, self.rom, "--disc", self.cue,
                                "--launcher", "--headless", "--exit-on-stop"], cwd=self.dir, env=env,
                               capture_output=True, text=True, timeout=240)
 

@@ -23,6 +23,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import xvfb  # noqa: E402
+
 CASE, PLAYER, ROM, CUE = sys.argv[1:5]
 SKIP = 77
 
@@ -36,15 +39,10 @@ def fail(msg, out=""):
 
 
 def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    with os.fdopen(r) as f:
-        number = f.readline().strip()
-    if not number:
+    proc, display = xvfb.start_xvfb("1280x1024x24")
+    if not proc:
         fail("Xvfb did not start")
-    return proc, ":" + number
+    return proc, display
 
 
 def base_env(folder):

@@ -1,0 +1,23 @@
+"""A private X server for end-to-end window tests."""
+import os
+import subprocess
+
+
+def start_xvfb(screen="1920x1080x24"):
+    """Starts Xvfb on a free display: (process, ":N"), or (None, "") when none starts.
+
+    Servers started side by side by parallel tests can collide on a display
+    number; the loser exits without reporting one and is started again.
+    """
+    for _ in range(5):
+        r, w = os.pipe()
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
+                                pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if number:
+            return proc, ":" + number
+        proc.wait()
+    return None, ""
