@@ -10,10 +10,5 @@ void launcher_model_poll_prepare_disc(LauncherModel*) {}
 int launcher_model_dlc_import_running(const LauncherModel* model) {
     return model && model->dlc_import_running;
 }
-int launcher_picker_selftest_requested(void) {
-    const char* v = getenv("RUVEVA_ZE_PICKER_SELFTEST");
-    return v && *v;
-}
-void launcher_picker_selftest_run(void) {}
 void launcher_model_begin_bios_prepare(LauncherModel*) {}
 void launcher_model_start_prepare_disc(LauncherModel*, const char*) {}

@@ -4,6 +4,7 @@
 // options or commands.
 #include "launcher/model/launcher_pickers.h"
 
+#include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_names.h"
 
 #include <fcntl.h>
@@ -290,9 +291,17 @@ extern "C" int launcher_pick_save_file(const char* title, const char* const* pat
     return as_plain(launcher_try_pick_save_file(title, patterns, count, description, buffer, size));
 }
 
-extern "C" int launcher_file_picker_selftest(void) {
+// The launcher entry's question and its run: the self-test is asked for by
+// any value but "", "0" and "false".
+int launcher_picker_selftest_requested(void) {
     const char* v = getenv("RUVEVA_ZE_PICKER_SELFTEST");
-    if (!v || !*v || strcmp(v, "0") == 0 || strcmp(v, "false") == 0) return 0;
+    return v && *v && strcmp(v, "0") != 0 && strcmp(v, "false") != 0;
+}
+
+void launcher_picker_selftest_run(void) { launcher_file_picker_selftest(); }
+
+extern "C" int launcher_file_picker_selftest(void) {
+    if (!launcher_picker_selftest_requested()) return 0;
     printf("[picker-selftest] native_available=%d\n", launcher_native_file_picker_available());
     char path[4096];
     int r = launcher_try_pick_file("Select game file", nullptr, 0, nullptr, path, sizeof path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "launcher/model/launcher_debug.h"
+#include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
 
@@ -36,6 +37,8 @@ const char* launcher_backend_assets_directory(void) {
 
 int launch_play_now(LauncherModel* m) {
     if (!m) return 0;
+    // A ROM patch that cannot be prepared keeps the launcher open with its message.
+    if (!launcher_model_prepare_rom_patch(m)) return 0;
     const RecompLauncherCModProvider* mods = m->mod_provider;
     if (mods && mods->commit && !mods->commit(mods->user, launcher_model_effective_rom_path(m))) return 0;
     m->exit_request = 1;

@@ -218,4 +218,32 @@ TEST_F(Pickers, SelfTest) {
               "[picker-selftest] builtin_fallback=yes\n");
 }
 
+// The player started for its launcher runs the self-test and stops there.
+TEST_F(Pickers, PlayerRunsTheSelfTest) {
+    const std::string odd = "/tmp/a \"b\" 'c' $(touch pwned)";
+    answer(odd + "\n");
+    std::string cmd = "RUVEVA_ZE_PICKER_SELFTEST=1 CDI_PLAYER_CONFIG_PATH='" + dir.file("player.cfg") + "' '" PLAYER
+                      "' --launcher 2>/dev/null";
+    auto run = [&]() {
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        char b[512];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
+        pclose(p);
+        return out;
+    };
+    std::string out = run();
+    EXPECT_NE(out.find("[picker-selftest] native_available=1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[picker-selftest] result=1 path=[" + odd + "]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[picker-selftest] builtin_fallback=no\n"), std::string::npos) << out;
+    EXPECT_EQ(runs(), (std::vector<Args>{{"--file-selection", "--title=Select game file"}}));
+    EXPECT_NE(access("pwned", F_OK), 0);
+    remove(dir.file("bin/zenity").c_str());
+    out = run();
+    EXPECT_NE(out.find("native_available=0\n[picker-selftest] result=-1 path=[]\n[picker-selftest] builtin_fallback=yes"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
