@@ -68,6 +68,52 @@ bool memory_ok(int step) {
     }
 }
 
+// Condition codes as the 68000 sets them, for the steps of the drain loop
+// written out below (X is kept by MOVE and CMP).
+inline uint16_t nz_of(uint16_t sr, uint32_t v) {
+    return uint16_t((sr & ~(SR_N | SR_Z | SR_V | SR_C)) | (v >> 31 ? SR_N : 0) | (v ? 0 : SR_Z));
+}
+inline uint16_t cmp_of(uint16_t sr, uint32_t src, uint32_t dst) {
+    const uint32_t r = dst - src;
+    const bool v = ((src ^ dst) & (r ^ dst)) >> 31;
+    return uint16_t(nz_of(sr, r) | (v ? SR_V : 0) | (src > dst ? SR_C : 0));
+}
+inline uint16_t add_of(uint16_t sr, uint32_t src, uint32_t dst) {
+    const uint32_t r = dst + src;
+    const bool v = (~(src ^ dst) & (r ^ dst)) >> 31, c = r < dst;
+    return uint16_t((nz_of(sr, r) & ~SR_X) | (v ? SR_V : 0) | (c ? SR_C | SR_X : 0));
+}
+
+// The loop's steps on g_cpu; false for the steps left to the shared semantics.
+inline bool loop_step(int s) {
+    M68kCpuState& c = g_cpu;
+    const uint32_t q = c.A[6] - kQueueBase;  // base, limit, write, read
+    switch (s) {
+    case 7: c.D[0] = m68k_read32(q + 8); c.SR = nz_of(c.SR, c.D[0]); return true;
+    case 8: c.SR = cmp_of(c.SR, m68k_read32(q + 12), c.D[0]); return true;
+    case 10: case 12: c.A[0] = m68k_read32(q + 12); return true;
+    case 11: c.D[0] = m68k_read32(c.A[0] + 4); c.SR = nz_of(c.SR, c.D[0]); return true;
+    case 13: c.A[0] = m68k_read32(c.A[0]); return true;
+    case 15: {
+        const uint32_t m = m68k_read32(q + 12);
+        m68k_write32(q + 12, m + 8);
+        c.SR = add_of(c.SR, 8, m);
+        return true;
+    }
+    case 16: c.D[0] = m68k_read32(q + 12); c.SR = nz_of(c.SR, c.D[0]); return true;
+    case 17: c.SR = cmp_of(c.SR, m68k_read32(q + 4), c.D[0]); return true;
+    case 19: {
+        const uint32_t v = m68k_read32(q);
+        m68k_write32(q + 12, v);
+        c.SR = nz_of(c.SR, v);
+        return true;
+    }
+    case 20: c.SR = add_of(c.SR, 1, c.D[5]); c.D[5] += 1; return true;
+    case 21: c.SR = cmp_of(c.SR, c.D[4], c.D[5]); return true;
+    default: return false;
+    }
+}
+
 enum Outcome { kGoOn, kEnded };
 
 // One step at its address: epoch check, poll, memory check, effect, charge.
@@ -104,9 +150,13 @@ Outcome step(Context& ctx, int s, int* next) {
     case 22: *next = m68k_eval_cond(13, sr) ? 7 : 23; break; // BLT $1702A
     case 23: *next = 26; break;                             // BRA $1706C
     case 28: break;                                         // RTS: the caller pops
-    default: m68k_op_execute(insn[s]); break;
+    default:
+        if (!loop_step(s)) m68k_op_execute(insn[s]);
+        break;
     }
-    g_cpu.PC = pc;
+    // PC is stored where something reads it: before the entry call and at the
+    // end (each early exit above stores its own).
+    if (s == 14 || s == 28) g_cpu.PC = pc;
     job_charge(kJobDrawingOps[s].cycles);
     return kGoOn;
 }
