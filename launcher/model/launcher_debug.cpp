@@ -10,8 +10,11 @@
 #include <cstring>
 #include <stb_image_write.h>
 
+#include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch_pending.h"
+#include "launcher/model/launcher_saves.h"
+#include "launcher/model/psx_start_from.h"
 #include "launcher/model/launcher_rom_select.h"
 
 namespace {
@@ -224,6 +227,12 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         int n = atoi(arg);
         if (n >= 0 && n < launcher_model_rom_source_count(m) && !m->save_import_confirm) m->save_import_source = n;
         else fprintf(stderr, "[dbg] Save source selection refused\n");
+    } else if (starts(cmd, "start:", &arg)) {
+        launcher_model_select_start(m, atoi(arg));
+    } else if (starts(cmd, "cardtab:", &arg)) {
+        launcher_model_set_card_tab(m, atoi(arg));
+    } else if (starts(cmd, "import-save:", &arg) && !m->save_import_provider) {
+        launcher_model_import_sram(m, arg);
     } else if (strcmp(cmd, "wait-ready") == 0) {
         if (m->prepare_running || m->content_status.state == 1 || m->content_status.state == 4) *retry = true;
     } else if (starts(cmd, "padbutton:", &arg)) {
@@ -240,8 +249,8 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         // Commands whose operations belong to components not in this build
         // yet: they are known and do nothing.
         static const char* const kLater[] = {
-            "media:", "dlc:", "resource-import:", "import-save:", "import-save-file:", "tab:", "start:", "disc:",
-            "cardtab:", "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
+            "media:", "dlc:", "resource-import:", "import-save:", "import-save-file:", "tab:", "disc:",
+            "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
         static const char* const kLaterWhole[] = {"import-save-review", "import-save-confirm", "import-save-cancel",
                                                   "content-submit", "content-cancel"};
         for (const char* v : kLater)

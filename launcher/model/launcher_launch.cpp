@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "launcher/model/launcher_bios.h"
+#include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_discs.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_identify.h"
 #include "launcher/model/launcher_names.h"
+#include "launcher/model/launcher_paks.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_sidecars.h"
 
@@ -96,8 +98,10 @@ int launcher_model_can_launch(const LauncherModel* m) {
     }
     if (launcher_model_bios_missing(m)) return 0;
     if (m->prepare_running) return 0;
-    // The pak, card and peripheral checks: paks and cards block nothing
-    // until their components land; an unapplied peripheral row blocks.
+    // A Transfer Pak port or a host card slot that is not ready blocks, and
+    // so does an unapplied peripheral row.
+    if (launcher_model_tpak_blocking_port(m) >= 0) return 0;
+    if (launcher_model_host_card_blocking_slot(m) >= 0) return 0;
     for (int i = 0; m->peripherals && i < m->peripheral_count; ++i)
         if (!m->peripherals[i].applied) return 0;
     return 1;

@@ -220,15 +220,22 @@ typedef struct RecompLauncherCCardService {
 
 /* ----------------------------------------------------------- N64 paks */
 
-/* What the host's Transfer Pak check reports for one port. */
+/* What the host's Transfer Pak check reports for one port: the host's
+ * picture index and 148 bytes of text the pak view shows (title, id, more),
+ * then the refusals and why. Zeroed before each call.
+ *   rom_ok -> rom_refused (inverted)
+ *   save_ok -> save_refused (inverted)
+ */
 typedef struct RecompLauncherCTpakInfo {
-    int32_t rom_ok;
-    int32_t save_ok;
+    int32_t art;
     char title[32];
     char id[16];
-    int32_t art;
+    char text[100];
+    int32_t rom_refused;
+    int32_t save_refused;
     char message[192];
 } RecompLauncherCTpakInfo;
+LAUNCHER_STATIC_ASSERT(sizeof(RecompLauncherCTpakInfo) == 4 + 148 + 8 + 192, "the host's Transfer Pak answer");
 
 /* The host's cartridge-sharing record (netplay save sharing). */
 typedef struct RecompLauncherCCartridgeShare {
@@ -1481,7 +1488,7 @@ struct LauncherModel {
     uint8_t tpak_file_check;
     RecompLauncherCTpakInfo tpak_info[LAUNCHER_PAK_PORTS];
     uint8_t tpak_info_valid[LAUNCHER_PAK_PORTS];
-    uint8_t tpak_override[LAUNCHER_PAK_PORTS];
+    int8_t tpak_override[LAUNCHER_PAK_PORTS]; /* > 0 on, < 0 off, 0 follows the ROM path */
     uint8_t tpak_files_checked;
     char tpak_slot_name[LAUNCHER_PAK_PORTS][64];
     int32_t tpak_slot_pending[LAUNCHER_PAK_PORTS];

@@ -3,4 +3,3 @@
 #include "launcher/model/launcher_model_pending.h"
 
 void launcher_model_custom_content_poll(LauncherModel*) {}
-void lm_inspect_tpak(LauncherModel*, int) {}

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "launcher/model/launcher_discs.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -440,18 +441,12 @@ void launcher_model_select_start(LauncherModel* m, int index) {
     if (e->kind == 1 && e->disc > 0 && m->disc_table) {
         // The disc the state was made on becomes current; the last matching
         // row of the table wins.
-        for (int i = 0; i < m->disc_count; ++i) {
-            int number = m->disc_table[i].number > 0 ? m->disc_table[i].number : i + 1;
-            if (number == e->disc) m->disc_selected = i;
-        }
+        int disc = e->disc;
+        for (int i = 0; i < m->disc_count; ++i)
+            if (launcher_model_disc_number(m, i) == disc) launcher_model_select_disc(m, i);
     }
     m->settings.record_replay = 0;
     m->start_selected = index;
-}
-
-void launcher_model_start_disc_changed(LauncherModel* m, int disc_number) {
-    const LauncherStartEntry* e = m ? launcher_model_start_entry(m, launcher_model_start_selected(m)) : nullptr;
-    if (e && e->kind == 1 && e->disc > 0 && e->disc != disc_number) m->start_selected = -1;
 }
 
 int launcher_model_start_handover(const LauncherModel* m, int* slot, const char** path) {

@@ -36,9 +36,6 @@ int launcher_model_start_selected(const LauncherModel* model);
 void launcher_model_start_sync(LauncherModel* model);
 void launcher_model_select_start(LauncherModel* model, int index);
 int launcher_model_start_handover(const LauncherModel* model, int* slot, const char** path);
-/* Called when another disc is made current: a selected save state of a
-   different disc is no longer a valid start. */
-void launcher_model_start_disc_changed(LauncherModel* model, int disc_number);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
+#include "launcher/model/recomp_moderation.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int np_debug_lan_command(LauncherModel*, const char*) {
 int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTheme* theme) {
     if (!p || !m) return 0;
     launcher_debug_init();
+    recomp_moderation_load(m->user_dir);
     launcher_debug_set_netplay_handler(np_debug_lan_command);
     launcher_debug_set_play_handler(press_play);
     while (m->exit_request == 0) {

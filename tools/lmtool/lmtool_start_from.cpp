@@ -2,6 +2,7 @@
 // The start-from list of the PlayStation test host: scan, then steps
 // select:I, disc:I, record, sync, apply and apply-skip, each printing the
 // selection and the hand-over.
+#include "launcher/model/launcher_discs.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/model/psx_start_from.h"
 #include "tests/support/launcher_hosts.h"
@@ -127,13 +128,8 @@ int start_from(int argc, char** argv) {
             parse_int(s + 7, &n);
             launcher_model_select_start(m, n);
         } else if (strncmp(s, "disc:", 5) == 0) {
-            // Making a disc current, as the disc table's selection does.
             parse_int(s + 5, &n);
-            if (n >= 0 && n < m->disc_count) {
-                m->disc_selected = n;
-                int number = m->disc_table[n].number > 0 ? m->disc_table[n].number : n + 1;
-                launcher_model_start_disc_changed(m, number);
-            }
+            launcher_model_select_disc(m, n);
         } else if (strcmp(s, "record") == 0) {
             m->settings.record_replay = 1;
         } else if (strcmp(s, "sync") == 0) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/model/launcher_discs.h"
 #include "launcher/model/launcher_model_init.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/scratch_dir.h"
@@ -246,11 +247,15 @@ struct Model {
     std::unique_ptr<LauncherModel> model{new LauncherModel()};
     std::unique_ptr<LauncherSettings> settings{new LauncherSettings()};
     std::vector<RecompLauncherCDisc> discs;
+    std::vector<std::string> paths;
     LauncherModel* m = model.get();
     explicit Model(std::vector<int> numbers = {}) {
         RecompLauncherCHost host;
         launcher_test_host_psx(&host, "");
-        for (int n : numbers) discs.push_back({n, nullptr, "disc.cue"});
+        // Distinct names: making a disc current loads its image, which is
+        // matched back to its row by name.
+        for (size_t i = 0; i < numbers.size(); ++i) paths.push_back("disc" + std::to_string(i + 1) + ".cue");
+        for (size_t i = 0; i < numbers.size(); ++i) discs.push_back({numbers[i], nullptr, paths[i].c_str()});
         if (!discs.empty()) {
             host.disc_table = discs.data();
             host.disc_table_count = (int32_t)discs.size();
@@ -312,9 +317,9 @@ TEST(StartModel, SelectionDiscsReplayRecordingAndHandOver) {
     EXPECT_EQ(getenv("PSX_LOAD_SLOT"), nullptr);
 
     // Another disc made current drops a state of disc 2; the same disc keeps it.
-    launcher_model_start_disc_changed(md.m, 2);
+    launcher_model_select_disc(md.m, 1);
     EXPECT_EQ(launcher_model_start_selected(md.m), 0);
-    launcher_model_start_disc_changed(md.m, 1);
+    launcher_model_select_disc(md.m, 0);
     EXPECT_EQ(launcher_model_start_selected(md.m), -1);
 
     launcher_model_select_start(md.m, 2);
@@ -325,8 +330,8 @@ TEST(StartModel, SelectionDiscsReplayRecordingAndHandOver) {
     EXPECT_EQ(std::string(path), rp);
     psx_start_from_apply(md.m, 0);
     EXPECT_EQ(std::string(getenv("PSX_REPLAY_FILE")), rp);
-    launcher_model_start_disc_changed(md.m, 1);
-    EXPECT_EQ(launcher_model_start_selected(md.m), 2);
+    launcher_model_select_disc(md.m, 2);
+    EXPECT_EQ(launcher_model_start_selected(md.m), 2); // a replay stays
     md.m->settings.record_replay = 1;
     launcher_model_start_sync(md.m);
     EXPECT_EQ(launcher_model_start_selected(md.m), -1);
