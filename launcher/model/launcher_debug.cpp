@@ -231,8 +231,25 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         launcher_model_select_start(m, atoi(arg));
     } else if (starts(cmd, "cardtab:", &arg)) {
         launcher_model_set_card_tab(m, atoi(arg));
-    } else if (starts(cmd, "import-save:", &arg) && !m->save_import_provider) {
-        launcher_model_import_sram(m, arg);
+    } else if (starts(cmd, "import-save:", &arg)) {
+        if (!m->save_import_provider) {
+            launcher_model_import_sram(m, arg);
+        } else {
+            launcher_model_save_import_preview(m, m->save_import_source, arg);
+            if (m->save_import_state == 0) fprintf(stderr, "[dbg] Save preview refused\n");
+        }
+    } else if (starts(cmd, "import-save-file:", &arg)) {
+        if (!launcher_model_save_import_select_file(m, m->save_import_source, atoi(arg)))
+            fprintf(stderr, "[dbg] Save file selection refused\n");
+    } else if (strcmp(cmd, "import-save-review") == 0) {
+        if (!launcher_model_save_import_request_confirm(m, m->save_import_source))
+            fprintf(stderr, "[dbg] Save import review refused\n");
+    } else if (strcmp(cmd, "import-save-confirm") == 0) {
+        if (!launcher_model_save_import_request_confirm(m, m->save_import_source) ||
+            !launcher_model_save_import_confirm(m, m->save_import_source))
+            fprintf(stderr, "[dbg] Save import confirmation refused\n");
+    } else if (strcmp(cmd, "import-save-cancel") == 0) {
+        launcher_model_save_import_cancel(m);
     } else if (strcmp(cmd, "wait-ready") == 0) {
         if (m->prepare_running || m->content_status.state == 1 || m->content_status.state == 4) *retry = true;
     } else if (starts(cmd, "padbutton:", &arg)) {
@@ -249,10 +266,9 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         // Commands whose operations belong to components not in this build
         // yet: they are known and do nothing.
         static const char* const kLater[] = {
-            "media:", "dlc:", "resource-import:", "import-save:", "import-save-file:", "tab:", "disc:",
+            "media:", "dlc:", "resource-import:", "tab:", "disc:",
             "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
-        static const char* const kLaterWhole[] = {"import-save-review", "import-save-confirm", "import-save-cancel",
-                                                  "content-submit", "content-cancel"};
+        static const char* const kLaterWhole[] = {"content-submit", "content-cancel"};
         for (const char* v : kLater)
             if (strncmp(cmd, v, strlen(v)) == 0) return true;
         for (const char* v : kLaterWhole)

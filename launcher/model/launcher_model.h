@@ -153,17 +153,38 @@ typedef struct RecompLauncherCSaveImport {
     RecompLauncherCSaveImportOption options[16];
 } RecompLauncherCSaveImport;
 
-/* The host's save-import callbacks; the record is the host's.
+/* One save slot of a save source. */
+typedef struct RecompLauncherCSaveImportSlot {
+    int32_t id; /* above 0, unique in the source */
+    int32_t usable;
+    char label[128];
+    char detail[256];
+} RecompLauncherCSaveImportSlot;
+
+/* What the host's save-import provider gives for one source; zeroed before
+ * each call. */
+typedef struct RecompLauncherCSaveImportSource {
+    int32_t present;
+    int32_t kind; /* 0..3; 2 imports into a chosen slot */
+    int32_t reserved;
+    char path[1024]; /* the source's own save file; needed for kind 2 */
+    char label[512];
+    int32_t slot_count;
+    const RecompLauncherCSaveImportSlot* slots;
+} RecompLauncherCSaveImportSource;
+
+/* The host's save-import provider: the source records, then checking a
+ * picked file and importing into a slot.
  *   preview -> check
  *   error_text -> last_error
  */
-typedef struct RecompLauncherCSaveImportSource {
+typedef struct RecompLauncherCSaveImportProvider {
     void* user;
+    int (*get)(void* user, int source, RecompLauncherCSaveImportSource* out);
     int (*check)(void* user, int source, const char* path);
     int (*import)(void* user, int source, int slot);
     const char* (*last_error)(void* user);
-    int (*get)(void* user, int source, RecompLauncherCSaveImport* out);
-} RecompLauncherCSaveImportSource;
+} RecompLauncherCSaveImportProvider;
 
 /* --------------------------------------------------------- memory cards */
 
@@ -701,7 +722,7 @@ typedef struct RecompLauncherCHost {
     int (*image_selected)(void* user, const char* path); /* path or null */
     void* image_selected_user;
     const RecompLauncherCRomSourceProvider* rom_sources;
-    const RecompLauncherCSaveImportSource* save_import_provider;
+    const RecompLauncherCSaveImportProvider* save_import_provider;
 
     /* persistence */
     int (*persist_setup)(void* user, const char* image_path, const char* bios_path);
@@ -1643,11 +1664,11 @@ struct LauncherModel {
     int32_t fixed_pad_mode;
     const RecompLauncherCRomSourceProvider* rom_sources;
     int32_t rom_source_selected;
-    const RecompLauncherCSaveImportSource* save_import_provider;
+    const RecompLauncherCSaveImportProvider* save_import_provider;
     int32_t save_import_state; /* 0 none, 1 check a picked file, 2 import */
     int32_t save_import_index;
     int32_t save_import_source;
-    int32_t save_import_slot;
+    int32_t save_import_slot[8]; /* slot id chosen per source, 0 none */
     int32_t save_import_choice[8];
     uint8_t save_import_confirm;
     int32_t save_import_confirm_slot;

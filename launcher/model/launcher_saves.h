@@ -37,6 +37,15 @@ int lm_copy_open_files(FILE* source, FILE* destination);
 /* 1 with a new buffer holding the whole file (1 byte for an empty one). */
 int lm_read_whole_file(const char* path, uint8_t** data, size_t* size);
 
+/* The save-import flow of hosts with several save sources. */
+int launcher_model_save_import_get(const LauncherModel* model, int index, RecompLauncherCSaveImportSource* out);
+int launcher_model_save_import_preview(LauncherModel* model, int index, const char* path);
+int launcher_model_save_import_select_file(LauncherModel* model, int index, int slot_id);
+int launcher_model_save_import_request_confirm(LauncherModel* model, int index);
+int launcher_model_save_import_confirm(LauncherModel* model, int index);
+void launcher_model_save_import_finished(LauncherModel* model, int index, int ok);
+void launcher_model_save_import_cancel(LauncherModel* model);
+
 #ifdef __cplusplus
 }
 #endif
