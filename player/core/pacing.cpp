@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint64_t kPacePoint = 151048;     // cycles, one hundredth of a guest second
 constexpr double kMaxLag = 0.2;             // seconds behind before re-anchoring
 constexpr double kYieldWindow = 0.0015;     // the last stretch is yielded, not slept
 constexpr double kEarlyWake = 0.0005;
@@ -21,9 +20,7 @@ void host_yield(void*) { platform_yield(); }
 constexpr RuntimeClock kHostClock{host_now, host_sleep, host_yield, nullptr};
 
 RuntimeClock s_clock = kHostClock;
-int s_realtime_pacing;
 double s_realtime_speed = 1.0;
-uint64_t s_pace_pending_cycles;
 double s_pace_deadline;  // 0 = none yet
 
 double speed_from_environment() {
@@ -37,6 +34,10 @@ double speed_from_environment() {
 
 }  // namespace
 
+// The state the inline common path in timing.h reads.
+int g_realtime_pacing;
+uint64_t g_pace_pending_cycles;
+
 void runtime_set_clock(const RuntimeClock* clock) {
     s_clock = clock ? *clock : kHostClock;
     // A clock that leaves a hook out gets the host's.
@@ -46,22 +47,18 @@ void runtime_set_clock(const RuntimeClock* clock) {
 }
 
 void runtime_set_realtime_pacing(int on) {
-    s_realtime_pacing = on != 0;
+    g_realtime_pacing = on != 0;
     s_realtime_speed = speed_from_environment();
-    s_pace_pending_cycles = 0;
+    g_pace_pending_cycles = 0;
     s_pace_deadline = 0;
 }
 
-int runtime_pace_cycles(uint32_t cycles) {
-    if (!s_realtime_pacing) return 0;
-    s_pace_pending_cycles += cycles;
-    if (s_pace_pending_cycles <= kPacePoint) return 0;
-
+int runtime_pace_point() {
     double now = s_clock.now_seconds(s_clock.user);
     // Far behind (the host stalled): start again from now instead of racing.
     double base = (s_pace_deadline != 0 && s_pace_deadline + kMaxLag >= now) ? s_pace_deadline : now;
-    s_pace_deadline = base + double(s_pace_pending_cycles) / (double(kCpuHz) * s_realtime_speed);
-    s_pace_pending_cycles = 0;
+    s_pace_deadline = base + double(g_pace_pending_cycles) / (double(kCpuHz) * s_realtime_speed);
+    g_pace_pending_cycles = 0;
 
     for (;;) {
         double remaining = s_pace_deadline - s_clock.now_seconds(s_clock.user);
@@ -74,8 +71,8 @@ int runtime_pace_cycles(uint32_t cycles) {
 }
 
 uint32_t runtime_pacing_quiet_quanta(uint32_t limit) {
-    if (!s_realtime_pacing) return limit;
-    if (s_pace_pending_cycles > kPacePoint) return 0;
-    uint64_t q = (kPacePoint - s_pace_pending_cycles) / kQuantum;
+    if (!g_realtime_pacing) return limit;
+    if (g_pace_pending_cycles > kRuntimePacePoint) return 0;
+    uint64_t q = (kRuntimePacePoint - g_pace_pending_cycles) / kQuantum;
     return q < limit ? uint32_t(q) : limit;
 }

@@ -15,7 +15,21 @@ extern uint64_t g_frame_count;
 void glue_check_vblank();
 void runtime_defer_exception_cycles(uint32_t n);
 void runtime_set_realtime_pacing(int on);
-int runtime_pace_cycles(uint32_t cycles);
+
+// Pacing between its points is an add and a compare, inline where the board
+// clock charges every instruction; the point itself (a hundredth of a guest
+// second: the host deadline and the sleep) is out of line.
+inline constexpr uint64_t kRuntimePacePoint = 151048;  // cycles
+extern int g_realtime_pacing;
+extern uint64_t g_pace_pending_cycles;
+[[gnu::cold]] int runtime_pace_point();
+inline int runtime_pace_cycles(uint32_t cycles) {
+    if (!g_realtime_pacing) return 0;
+    g_pace_pending_cycles += cycles;
+    if (g_pace_pending_cycles <= kRuntimePacePoint) [[likely]]
+        return 0;
+    return runtime_pace_point();
+}
 uint32_t runtime_pacing_quiet_quanta(uint32_t limit);
 
 // Host clock used by pacing; tests install their own.
