@@ -504,6 +504,7 @@ uint16_t cdic_dma_pull_word() {
     uint32_t off = uint32_t(control & 0x1FFF) * 2;
     uint16_t word = get16(off);
     set16(CDIC_DMA_CONTROL, uint16_t((control & 0xE000) | ((control + 1) & 0x1FFF)));
+    recompute_deadline();
     return word;
 }
 
@@ -513,11 +514,13 @@ void cdic_dma_push_word(uint16_t word) {
     uint32_t off = uint32_t(control & 0x1FFF) * 2;
     set16(off, word);
     set16(CDIC_DMA_CONTROL, uint16_t((control & 0xE000) | ((control + 1) & 0x1FFF)));
+    recompute_deadline();
 }
 
 void cdic_dma_complete() {
     enter();
     set16(CDIC_DMA_CONTROL, uint16_t(get16(CDIC_DMA_CONTROL) & ~0x4000));
+    recompute_deadline();
 }
 
 void cdic_set_drive_position(uint32_t lba, int hold) {

@@ -452,3 +452,23 @@ TEST_F(Cdic, DmaWordsWrapInsideThirteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// DMA words pulled and pushed while the data path runs apply the pending time
+// like any other access, and the next sector still comes on its period.
+TEST_F(Cdic, DmaWordsKeepTheSectorPeriod) {
+    start_at(where.data);
+    for (uint64_t t = 0; t + 1000000 < kCdicSectorNs; t += 1000000) {
+        ns(1000000);
+        cdic_dma_pull_word();
+        cdic_dma_push_word(0);
+        cdic_dma_complete();
+    }
+    ns(kCdicSectorNs % 1000000 - 1);
+    EXPECT_EQ(job().sectors_delivered, 0u);
+    ns(1);
+    EXPECT_EQ(job().sectors_delivered, 1u);
+}
+
+}  // namespace
