@@ -41,6 +41,12 @@ bool discs_of_the_set_open(const LauncherModel* m) {
 void launcher_model_set_view(LauncherModel* m, unsigned v) {
     if (!m || v > 10) return;
     if (v == 10 && !custom_content_offered(m)) return;
+    const RecompLauncherCNetplayCallbacks* np = m->netplay_callbacks;
+    if (m->cart_share && m->cart_share->enabled && np && np->view_changed &&
+        np->view_changed(np->user, (int)v, m) == 0) {
+        m->lobby_chat_mark[0] = m->lobby_chat_mark[1] = 0;
+        m->lobby_side_tab = 0;
+    }
     if (netplay_view(v) && m->netplay_offered && !m->netplay_notified) {
         m->netplay_notified = 1;
         if (m->netplay_pages_hook) m->netplay_pages_hook(1);

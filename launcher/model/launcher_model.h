@@ -640,6 +640,9 @@ typedef struct RecompLauncherCNetplayCallbacks {
     int (*room_size_for)(void* user, int spectators, int seats); /* the seat logic's room-size query */
     void (*handoff_notify)(void* user, int active);
     int (*session_pending)(void* user, char* message, size_t size, int* match_switch, int* input_delay);
+    /* Told of every view switch while cartridges are shared; 0 resets the
+     * lobby's chat marks and side tab. */
+    int (*view_changed)(void* user, int view, LauncherModel* model);
 } RecompLauncherCNetplayCallbacks;
 
 /* Host controls registered for the loading screen. */
@@ -1883,7 +1886,7 @@ struct LauncherModel {
     uint8_t netplay_notified;
     uint8_t lobby_room_open;
     int32_t lobby_side_tab;
-    int32_t lobby_chat_mark;
+    int32_t lobby_chat_mark[2]; /* the lobby chat's read marks */
 
     /* Capture and binding texts */
     uint8_t capture_active;

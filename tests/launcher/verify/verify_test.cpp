@@ -319,6 +319,37 @@ TEST_F(VerifyTest, SetupGates) {
     EXPECT_STREQ("Prepare BIOS", launcher_model_bios_prepare_button(nullptr));
 }
 
+namespace {
+int g_seen_view = -1, g_seen_previous = -1;
+int view_changed(void*, int view, LauncherModel* m) {
+    g_seen_view = view;
+    g_seen_previous = m->view;
+    return 0;
+}
+} // namespace
+
+// While cartridges are shared the netplay table hears of every switch first.
+TEST_F(VerifyTest, SharedCartridgesHearOfViewSwitches) {
+    RecompLauncherCNetplayCallbacks np{};
+    np.view_changed = view_changed;
+    RecompLauncherCCartridgeShare share{};
+    share.enabled = 1;
+    host.netplay_offered = 1;
+    host.netplay_callbacks = &np;
+    host.cart_share = &share;
+    init();
+    model->lobby_chat_mark[0] = model->lobby_chat_mark[1] = 5;
+    model->lobby_side_tab = 1;
+    launcher_model_set_view(model, 7);
+    EXPECT_EQ(7, g_seen_view);
+    EXPECT_EQ(0, g_seen_previous);
+    EXPECT_EQ(0, model->lobby_chat_mark[1]);
+    EXPECT_EQ(0, model->lobby_side_tab);
+    EXPECT_TRUE(model->netplay_notified);
+    launcher_model_set_view(model, 0);
+    EXPECT_FALSE(model->netplay_notified);
+}
+
 // Each check of the launch gate refuses on its own.
 TEST_F(VerifyTest, LaunchCheckRows) {
     host.verify_bios = nullptr;
