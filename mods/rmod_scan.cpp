@@ -223,8 +223,9 @@ bool mod_runtime_initialize(const fs::path& root, const std::string& game_id, co
         r.last_error = "Invalid mod target identity";
     } else if (scan(r, r.last_error)) {
         const fs::path state_file = root / "state.toml";
-        std::error_code ec;
-        if (fs::exists(state_file, ec)) {
+        // The throwing form: a query that fails (a looping link) ends the
+        // opening with the system's text instead of passing for a missing file.
+        if (fs::exists(state_file)) {
             FILE* f = open_regular_file(state_file);
             if (!f) {
                 r.last_error = "cannot read mod state";

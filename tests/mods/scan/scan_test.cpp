@@ -89,6 +89,19 @@ TEST(ModOpen, ActiveRuntimeRestoredAfterRefusedAndThrownThrough) {
     rmod_destroy(outer);
 }
 
+// A "state.toml" whose existence cannot be told (a link that loops) fails
+// the opening with the system's text; it is never taken for a missing file.
+TEST(ModOpen, StateFileThatCannotBeQueriedFailsTheOpening) {
+    TempDir d;
+    fs::create_symlink("state.toml", d.path / "state.toml");
+    Runtime* h = rmod_create();
+    EXPECT_EQ(rmod_initialize(h, d.path.c_str(), "game", kSha.c_str()), 0);
+    EXPECT_NE(std::string(rmod_error(h)).find("Too many levels of symbolic links"), std::string::npos)
+        << rmod_error(h);
+    EXPECT_FALSE(h->initialized);
+    rmod_destroy(h);
+}
+
 TEST(ModSelection, ArgumentRefusalsLeaveTheErrorText) {
     TempDir d;
     fs::create_directories(d.path / "packages" / "p" / "1");
