@@ -485,15 +485,17 @@ uint32_t mcd212_video_copy_frame(uint32_t* dst, uint32_t capacity, uint16_t* wid
 
 uint32_t mcd212_video_copy_changed_frame(uint32_t* dst, uint32_t capacity, uint64_t known_changes, uint16_t* width,
                                          uint16_t* height, uint64_t* sequence, uint64_t* changes) {
-    // Look first without copying: an unchanged field costs no copy.
+    // Look first without copying: an unchanged field costs no copy. The
+    // field's size, sequence and change count are reported either way (the
+    // presentation shows a new field of unchanged pixels, or redraws one).
     Published p = read_published(nullptr, 0, false);
-    if (p.changes == 0 || p.changes == known_changes) return 0;
-    p = read_published(dst, capacity, false);
-    if (p.changes == 0 || p.changes == known_changes) return 0;
+    const bool unchanged = p.changes == 0 || p.changes == known_changes;
+    if (!unchanged && dst) p = read_published(dst, capacity, false);
     if (width) *width = p.width;
     if (height) *height = p.height;
     if (sequence) *sequence = p.fields;
     if (changes) *changes = p.changes;
+    if (p.changes == 0 || p.changes == known_changes) return 0;
     return p.pixels;
 }
 

@@ -473,6 +473,9 @@ static int present_frame() {
             picture = streaming_picture(sequence, changes);
         } else {
             cdi_raster_release(frame);
+            // The GPU picture shows these pixels too: a later field of equal
+            // pixels shows it again without drawing.
+            if (t != s.texture) s.changes = changes;
             picture = t == s.texture ? streaming_picture(sequence, changes) : t;
         }
     }

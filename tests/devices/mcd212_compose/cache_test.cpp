@@ -39,6 +39,14 @@ TEST_F(Compose, UnchangedFieldKeepsHashAndChangeCount) {
                                               nullptr, nullptr),
               0u);
     for (uint32_t i = 0; i < 768 * 8; ++i) ASSERT_EQ(dst[i], 0xABCDABCDu) << "nothing copied";
+    // Unchanged pixels still tell the field's size, sequence and change count.
+    uint16_t w = 0, h = 0;
+    uint64_t seq = 0, changes = 0;
+    EXPECT_EQ(mcd212_video_copy_changed_frame(nullptr, 0, second.changes, &w, &h, &seq, &changes), 0u);
+    EXPECT_EQ(w, 768);
+    EXPECT_EQ(h, 280);
+    EXPECT_EQ(seq, second.fields);
+    EXPECT_EQ(changes, second.changes);
     EXPECT_EQ(mcd212_video_copy_changed_frame(dst.data(), kMcd212FieldPixels, second.changes - 1, nullptr, nullptr,
                                               nullptr, nullptr),
               768u * 280);
