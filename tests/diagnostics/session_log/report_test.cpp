@@ -182,6 +182,11 @@ TEST(SessionReport, JobFailures) {
         {"history file gone", [](const fs::path& d) { fs::remove(d / "segment-run-000000000000.replay"); }},
         {"folder in the partial's way",
          [](const fs::path& d) { fs::create_directory(d / "bug-report-run-000000000001.zip.partial"); }},
+        {"partial is a symlink",
+         [](const fs::path& d) {
+             write_file(d / ".." / "victim", "keep");
+             fs::create_symlink(d / ".." / "victim", d / "bug-report-run-000000000001.zip.partial");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +204,9 @@ TEST(SessionReport, JobFailures) {
         EXPECT_FALSE(s.ready());
     }
     EXPECT_TRUE(fs::is_directory(dir / "3" / "bug-report-run-000000000001.zip.partial"));
+    // The link's target outside the folder is untouched, and the link is gone.
+    EXPECT_EQ(read_file(dir / "victim"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir / "4" / "bug-report-run-000000000001.zip.partial"));
 }
 
 // A report after a stop still goes through a healthy worker; a session
