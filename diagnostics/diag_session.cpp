@@ -166,10 +166,12 @@ void DiagnosticSession::stop(std::string_view reason) {
 namespace {
 
 // Writes straight to the worker, retrying every 1 ms while it only lacks
-// room; false when it refused for any other reason.
+// room; false when it refused for any other reason. A refusal for room reads
+// as status 0 when the worker freed that room right after it, so only a
+// failed or invalid worker (2 or 3) ends the retries.
 bool write_through(ReplayWriter& w, const std::function<bool()>& op) {
     while (!op()) {
-        if (w.status() != 1) return false;
+        if (w.status() >= 2) return false;
         replay_sleep_ns(1000000);
     }
     return true;
