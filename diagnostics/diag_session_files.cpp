@@ -78,7 +78,9 @@ void prune_flat(const fs::path& folder, std::string_view prefix, std::string_vie
 }
 
 std::vector<uint8_t> read_nofollow(const fs::path& path, const char* symlink_text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO at the name must not hold the worker in open(); only
+    // a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP) throw std::runtime_error(symlink_text);
         throw std::runtime_error("diagnostics report input unavailable");
@@ -88,7 +90,9 @@ std::vector<uint8_t> read_nofollow(const fs::path& path, const char* symlink_tex
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > read_limit)
+    if (fstat(fd, &st) != 0) throw std::runtime_error("diagnostics report input too large");
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("diagnostics report input unavailable");
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > read_limit)
         throw std::runtime_error("diagnostics report input too large");
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size), 0);
     size_t got = 0;

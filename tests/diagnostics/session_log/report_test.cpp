@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace log_test;
 using namespace diag_test;
 
@@ -180,6 +182,11 @@ TEST(SessionReport, JobFailures) {
              fs::create_symlink(d / "real.replay", d / "segment-run-000000000000.replay");
          }},
         {"history file gone", [](const fs::path& d) { fs::remove(d / "segment-run-000000000000.replay"); }},
+        {"history is a FIFO",
+         [](const fs::path& d) {
+             fs::remove(d / "segment-run-000000000000.replay");
+             ASSERT_EQ(mkfifo((d / "segment-run-000000000000.replay").c_str(), 0600), 0);
+         }},
         {"folder in the partial's way",
          [](const fs::path& d) { fs::create_directory(d / "bug-report-run-000000000001.zip.partial"); }},
         {"partial is a symlink",
@@ -203,10 +210,10 @@ TEST(SessionReport, JobFailures) {
         EXPECT_FALSE(fs::is_regular_file(sub / "bug-report-run-000000000001.zip.partial"));
         EXPECT_FALSE(s.ready());
     }
-    EXPECT_TRUE(fs::is_directory(dir / "3" / "bug-report-run-000000000001.zip.partial"));
+    EXPECT_TRUE(fs::is_directory(dir / "4" / "bug-report-run-000000000001.zip.partial"));
     // The link's target outside the folder is untouched, and the link is gone.
     EXPECT_EQ(read_file(dir / "victim"), "keep");
-    EXPECT_FALSE(fs::is_symlink(dir / "4" / "bug-report-run-000000000001.zip.partial"));
+    EXPECT_FALSE(fs::is_symlink(dir / "5" / "bug-report-run-000000000001.zip.partial"));
 }
 
 // A report after a stop still goes through a healthy worker; a session
