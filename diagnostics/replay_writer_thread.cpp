@@ -62,29 +62,38 @@ std::string generation_name(const std::string& path, int generation, const char*
     return path + ".previous-" + std::to_string(generation) + suffix;
 }
 
-// The first line of an existing generation must be the rotation line; a
-// generation that does not exist needs no check.
-bool generation_checks(const std::string& name) {
+enum class Generation { missing, valid, foreign };
+
+// The first line of an existing generation must be the rotation line.
+Generation generation_of(const std::string& name) {
     FILE* f = file_open(name, "rb");
-    if (f == nullptr) return errno == ENOENT;
+    if (f == nullptr) return errno == ENOENT ? Generation::missing : Generation::foreign;
     char first[64];
     bool ok = std::fgets(first, sizeof first, f) != nullptr && std::strcmp(first, rotation_magic) == 0;
     std::fclose(f);
-    return ok;
+    return ok ? Generation::valid : Generation::foreign;
 }
 
 // Format 1: generation 2 goes, 1 becomes 2, the current files become 1. Every
-// existing generation is checked first, so a foreign file moves nothing.
+// existing generation is checked first, so a foreign file moves nothing; a
+// generation whose replay file is missing is passed over with its suffixes.
 bool rotate(const std::string& path) {
     if (path.size() + std::strlen(".previous-2") + std::strlen(".config.ini") > rotation_name_limit) return false;
-    for (int g = 2; g >= 0; --g)
-        if (!generation_checks(generation_name(path, g, ""))) return false;
-    for (const char* s : rotation_suffixes)
-        if (file_remove(generation_name(path, 2, s)) != 0 && errno != ENOENT) return false;
-    for (int g = 1; g >= 0; --g)
+    bool present[3];
+    for (int g = 2; g >= 0; --g) {
+        const Generation state = generation_of(generation_name(path, g, ""));
+        if (state == Generation::foreign) return false;
+        present[g] = state == Generation::valid;
+    }
+    if (present[2])
+        for (const char* s : rotation_suffixes)
+            if (file_remove(generation_name(path, 2, s)) != 0 && errno != ENOENT) return false;
+    for (int g = 1; g >= 0; --g) {
+        if (!present[g]) continue;
         for (const char* s : rotation_suffixes)
             if (file_rename(generation_name(path, g, s), generation_name(path, g + 1, s)) != 0 && errno != ENOENT)
                 return false;
+    }
     return true;
 }
 

@@ -211,6 +211,30 @@ TEST(ReplayFiles, Format1Rotation) {
     }
 }
 
+// A generation whose replay file is missing is passed over whole: files
+// left with its name (here P's and generation 2's sidecars) are neither
+// moved nor deleted; the new begin only truncates the current ".sav".
+TEST(ReplayFiles, Format1RotationPassesOverMissingGenerations) {
+    fs::path dir = scratch_dir("replay_rotation_missing");
+    const std::string p = (dir / "r.replay").string();
+    write_file(p + ".sav", "old sav");
+    write_file(p + ".config.ini", "old ini");
+    write_file(gen(p, 1, ""), std::string(magic) + "1");
+    write_file(gen(p, 1, ".sav"), "1.sav");
+    write_file(gen(p, 2, ".config.ini"), "2.ini");
+    auto w = ReplayWriter::create(Format::Format1);
+    ASSERT_TRUE(w->begin(p, "N\n", {}, {}));
+    ASSERT_TRUE(w->end());
+    EXPECT_EQ(w->shutdown(), nullptr);
+    EXPECT_EQ(read_file(p), "N\n");
+    EXPECT_EQ(read_file(p + ".sav"), "");
+    EXPECT_EQ(read_file(p + ".config.ini"), "old ini");
+    for (const char* s : suffixes) EXPECT_FALSE(fs::exists(gen(p, 1, s))) << s;
+    EXPECT_EQ(read_file(gen(p, 2, "")), std::string(magic) + "1");
+    EXPECT_EQ(read_file(gen(p, 2, ".sav")), "1.sav");
+    EXPECT_EQ(read_file(gen(p, 2, ".config.ini")), "2.ini");
+}
+
 // A generation that is no replay of ours fails the begin before anything
 // moves; an over-long name fails it too.
 TEST(ReplayFiles, Format1RotationRefusals) {
