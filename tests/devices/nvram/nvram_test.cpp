@@ -337,10 +337,17 @@ TEST(Nvram, BatteryFile) {
 }
 
 TEST(Nvram, HostLocalTime) {
+    // Sampled with the clock the function reads: time() reads a coarse clock
+    // that can still show the previous second just after a boundary.
+    auto now = [] {
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return ts.tv_sec;
+    };
     CdiCivilTime t;
-    time_t before = time(nullptr);
+    time_t before = now();
     ASSERT_EQ(cdi_host_local_time(&t), 1);
-    time_t after = time(nullptr);
+    time_t after = now();
     struct tm a, b;
     localtime_r(&before, &a);
     localtime_r(&after, &b);
