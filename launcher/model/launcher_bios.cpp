@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "launcher/model/launcher_jobs_pending.h"
+#include "launcher/model/launcher_jobs.h"
 #include "launcher/model/launcher_names.h"
 #include "launcher/model/launcher_sidecars.h"
 

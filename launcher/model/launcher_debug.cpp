@@ -13,6 +13,7 @@
 #include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch_pending.h"
+#include "launcher/model/launcher_jobs.h"
 #include "launcher/model/launcher_saves.h"
 #include "launcher/model/psx_start_from.h"
 #include "launcher/model/launcher_rom_select.h"
@@ -250,6 +251,16 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
             fprintf(stderr, "[dbg] Save import confirmation refused\n");
     } else if (strcmp(cmd, "import-save-cancel") == 0) {
         launcher_model_save_import_cancel(m);
+    } else if (starts(cmd, "media:", &arg)) {
+        if (m->prepare_media) launcher_model_start_prepare_disc(m, arg);
+    } else if (starts(cmd, "dlc:", &arg)) {
+        launcher_model_import_dlc(m, arg);
+    } else if (starts(cmd, "resource-import:", &arg)) {
+        char name[96];
+        const char* path;
+        RecompLauncherCModFeature f;
+        if (split_key(arg, name, &path) && fetch_feature(m, &f))
+            launcher_model_import_mod_resource(m, f.package_id, f.id, name, path);
     } else if (strcmp(cmd, "wait-ready") == 0) {
         if (m->prepare_running || m->content_status.state == 1 || m->content_status.state == 4) *retry = true;
     } else if (starts(cmd, "padbutton:", &arg)) {
@@ -266,7 +277,7 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         // Commands whose operations belong to components not in this build
         // yet: they are known and do nothing.
         static const char* const kLater[] = {
-            "media:", "dlc:", "resource-import:", "tab:", "disc:",
+            "tab:", "disc:",
             "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
         static const char* const kLaterWhole[] = {"content-submit", "content-cancel"};
         for (const char* v : kLater)

@@ -879,15 +879,17 @@ typedef struct RecompLauncherCHost {
     uint32_t shortcut_hotkey_mask;
 
     /* jobs */
-    int (*prepare_disc)(void* user, const char* path, char* error, size_t error_size);
+    /* Each writes its produced path (prepared image, rebuilt executable) to
+       `out` and returns nonzero on success. */
+    int (*prepare_disc)(void* user, const char* path, char* out, size_t out_size, char* error, size_t error_size);
     int (*prepare_disc_progress)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
-                                 char* error, size_t error_size);
-    int (*rebuild_game)(void* user, RecompLauncherCProgressFn progress, void* context, char* exe_out,
-                        size_t exe_size, char* error, size_t error_size);
-    int (*pgo_optimize)(void* user, RecompLauncherCProgressFn progress, void* context, char* error,
-                        size_t error_size);
-    int (*fmv_timing_optimize)(void* user, RecompLauncherCProgressFn progress, void* context, char* error,
-                               size_t error_size);
+                                 char* out, size_t out_size, char* error, size_t error_size);
+    int (*rebuild_game)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
+                        char* out, size_t out_size, char* error, size_t error_size);
+    int (*pgo_optimize)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context, char* out,
+                        size_t out_size, char* error, size_t error_size);
+    int (*fmv_timing_optimize)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
+                               char* out, size_t out_size, char* error, size_t error_size);
     int (*prepare_bios)(void* user, const char* bios_path, RecompLauncherCProgressFn progress, void* context,
                         char* error, size_t error_size);
     int (*toolchain_check)(void* user);
@@ -1452,15 +1454,17 @@ struct LauncherModel {
     void* persist_user;
     int (*persist_disc_set)(void* user, const char* const* paths, int count, const char* bios_path);
     uint8_t host_persists_setup;
-    int (*prepare_disc)(void* user, const char* path, char* error, size_t error_size);
+    /* Each writes its produced path (prepared image, rebuilt executable) to
+       `out` and returns nonzero on success. */
+    int (*prepare_disc)(void* user, const char* path, char* out, size_t out_size, char* error, size_t error_size);
     int (*prepare_disc_progress)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
-                                 char* error, size_t error_size);
-    int (*rebuild_game)(void* user, RecompLauncherCProgressFn progress, void* context, char* exe_out,
-                        size_t exe_size, char* error, size_t error_size);
-    int (*pgo_optimize)(void* user, RecompLauncherCProgressFn progress, void* context, char* error,
-                        size_t error_size);
-    int (*fmv_timing_optimize)(void* user, RecompLauncherCProgressFn progress, void* context, char* error,
-                               size_t error_size);
+                                 char* out, size_t out_size, char* error, size_t error_size);
+    int (*rebuild_game)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
+                        char* out, size_t out_size, char* error, size_t error_size);
+    int (*pgo_optimize)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context, char* out,
+                        size_t out_size, char* error, size_t error_size);
+    int (*fmv_timing_optimize)(void* user, const char* path, RecompLauncherCProgressFn progress, void* context,
+                               char* out, size_t out_size, char* error, size_t error_size);
     int (*prepare_bios)(void* user, const char* bios_path, RecompLauncherCProgressFn progress, void* context,
                         char* error, size_t error_size);
     int (*toolchain_check)(void* user);
@@ -1821,7 +1825,7 @@ struct LauncherModel {
     char job_error[640];
     float job_progress; /* -1 unknown */
     float prepare_progress_estimate;
-    int32_t job_spinner;
+    float job_spinner; /* 0..1 */
     uint8_t prepare_done;
     char rebuilt_exe_path[512];
 

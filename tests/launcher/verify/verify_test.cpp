@@ -307,7 +307,7 @@ TEST_F(VerifyTest, SetupGates) {
     EXPECT_STREQ("Wait for the current job to finish", launcher_model_setup_bios_regen_blocker(model));
     model->prepare_running = 0;
     EXPECT_STREQ("Generate is unavailable (project/SDK not found)", launcher_model_setup_bios_regen_blocker(model));
-    model->prepare_disc = [](void*, const char*, char*, size_t) { return 1; };
+    model->prepare_disc = [](void*, const char*, char*, size_t, char*, size_t) { return 1; };
     snprintf(model->image_size_text, sizeof model->image_size_text, "%s", "--");
     EXPECT_STREQ("Select a disc image first", launcher_model_setup_bios_regen_blocker(model));
     snprintf(model->image_size_text, sizeof model->image_size_text, "%s", "1 MB");
