@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kNsPerCycle = 66.20368224880667;
 constexpr uint32_t kQuantumCycles = 25;
 constexpr double kQuantumNs = 1655.0920562201668;
 constexpr uint64_t kQuantumWholeNs = 1655;  // for devices that count whole nanoseconds
@@ -28,10 +27,8 @@ constexpr uint8_t kStatusActive = 0x80;
 constexpr uint8_t kStatusParity = 0x20;
 
 struct Vdsc {
-    uint16_t slot[32];
     uint8_t display_status;
     uint8_t interrupt_status;
-    double line_time;       // ns accumulated towards the end of the current line
     uint32_t line_counter;  // lines begun in this field
     uint16_t field_line;    // row the next active line is drawn into
 };
@@ -42,36 +39,40 @@ struct BoardJobs {
 
 }  // namespace
 
+uint16_t g_mcd212_slot[32];
+double g_mcd212_line_time;
 static Vdsc vdsc;
 static BoardJobs board_jobs;
 static uint32_t shot[kMcd212FieldPixels];
 
 CdiFieldHook g_mcd212_field_hook;
 
-static inline double line_length() { return (vdsc.slot[DCR1] & 0x4000) ? 63560.0 : 64000.0; }
-static inline uint32_t lines_per_field() { return (vdsc.slot[DCR1] & 0x2000) ? 262 : 312; }
-static inline int interlaced() { return (vdsc.slot[DCR1] >> 12) & 1; }
+static inline double line_length() { return mcd212_line_length(); }
+static inline uint32_t lines_per_field() { return (g_mcd212_slot[DCR1] & 0x2000) ? 262 : 312; }
+static inline int interlaced() { return (g_mcd212_slot[DCR1] >> 12) & 1; }
 
 uint32_t mcd212_last_blanking_line() {
-    if (vdsc.slot[DCR1] & 0x2000) return 22;
-    return (vdsc.slot[CSR1W] & 0x0002) ? 72 : 32;
+    if (g_mcd212_slot[DCR1] & 0x2000) return 22;
+    return (g_mcd212_slot[CSR1W] & 0x0002) ? 72 : 32;
 }
 
 static uint16_t field_width() {
-    return ((vdsc.slot[CSR1W] & 0x0002) || (vdsc.slot[DCR1] & 0x4000)) ? 384 : 360;
+    return ((g_mcd212_slot[CSR1W] & 0x0002) || (g_mcd212_slot[DCR1] & 0x4000)) ? 384 : 360;
 }
 
 static uint16_t field_height() {
-    return ((vdsc.slot[DCR1] & 0x2000) || field_width() == 360) ? 240 : 280;
+    return ((g_mcd212_slot[DCR1] & 0x2000) || field_width() == 360) ? 240 : 280;
 }
 
-uint16_t* mcd212_slots() { return vdsc.slot; }
+uint16_t* mcd212_slots() { return g_mcd212_slot; }
 uint8_t mcd212_display_status() { return vdsc.display_status; }
 uint8_t mcd212_interrupt_status() { return vdsc.interrupt_status; }
 void mcd212_set_interrupt_status(uint8_t value) { vdsc.interrupt_status = value; }
 
 void mcd212_reset() {
     vdsc = Vdsc{};
+    for (uint16_t& slot : g_mcd212_slot) slot = 0;
+    g_mcd212_line_time = 0.0;
     board_jobs = BoardJobs{};
     mcd212_video_reset();
 }
@@ -83,23 +84,23 @@ static void begin_field() {
 // Adds a plane's consumed bytes to its 22-bit line-data address, whose top six
 // bits live in DCRn bits 0-5; keep_mask selects the DCRn bits that survive.
 static void advance_line_data(uint32_t dcr, uint32_t vsr, uint16_t keep_mask, uint16_t advance) {
-    uint32_t addr = (uint32_t(vdsc.slot[dcr] & 0x3F) << 16 | vdsc.slot[vsr]) + advance;
-    vdsc.slot[vsr] = uint16_t(addr);
-    vdsc.slot[dcr] = uint16_t((vdsc.slot[dcr] & keep_mask) | ((addr >> 16) & 0x3F));
+    uint32_t addr = (uint32_t(g_mcd212_slot[dcr] & 0x3F) << 16 | g_mcd212_slot[vsr]) + advance;
+    g_mcd212_slot[vsr] = uint16_t(addr);
+    g_mcd212_slot[dcr] = uint16_t((g_mcd212_slot[dcr] & keep_mask) | ((addr >> 16) & 0x3F));
 }
 
 static void draw_line() {
-    uint32_t addr_a = uint32_t(vdsc.slot[DCR1] & 0x3F) << 16 | vdsc.slot[VSR1];
-    uint32_t addr_b = uint32_t(vdsc.slot[DCR2] & 0x3F) << 16 | vdsc.slot[VSR2];
+    uint32_t addr_a = uint32_t(g_mcd212_slot[DCR1] & 0x3F) << 16 | g_mcd212_slot[VSR1];
+    uint32_t addr_b = uint32_t(g_mcd212_slot[DCR2] & 0x3F) << 16 | g_mcd212_slot[VSR2];
     uint16_t width = field_width();
-    uint16_t width_a = (vdsc.slot[DCR1] & 0x0800) ? uint16_t(width * 2) : width;
-    uint16_t width_b = (vdsc.slot[DCR2] & 0x0800) ? uint16_t(width * 2) : width;
+    uint16_t width_a = (g_mcd212_slot[DCR1] & 0x0800) ? uint16_t(width * 2) : width;
+    uint16_t width_b = (g_mcd212_slot[DCR2] & 0x0800) ? uint16_t(width * 2) : width;
     uint16_t advance_a = 0, advance_b = 0;
     mcd212_video_draw_line(addr_a, addr_b, vdsc.field_line, width_a, width_b, &advance_a, &advance_b);
     advance_line_data(DCR1, VSR1, 0xFB00, advance_a);
     advance_line_data(DCR2, VSR2, 0x0B00, advance_b);
-    if ((vdsc.slot[DCR1] & 0x0300) == 0x0300) run_dynamic_control_area(0);
-    if ((vdsc.slot[DCR2] & 0x0300) == 0x0300) run_dynamic_control_area(1);
+    if ((g_mcd212_slot[DCR1] & 0x0300) == 0x0300) run_dynamic_control_area(0);
+    if ((g_mcd212_slot[DCR2] & 0x0300) == 0x0300) run_dynamic_control_area(1);
 }
 
 static void end_field() {
@@ -121,9 +122,9 @@ static void end_field() {
 // One line has just begun (line counter already advanced).
 static void video_line() {
     if (vdsc.line_counter <= mcd212_last_blanking_line()) {
-        if ((vdsc.slot[DCR1] & 0x8000) && vdsc.line_counter == 1) {
-            if (vdsc.slot[DCR1] & 0x0200) run_initial_control_area(0);
-            if (vdsc.slot[DCR2] & 0x0200) run_initial_control_area(1);
+        if ((g_mcd212_slot[DCR1] & 0x8000) && vdsc.line_counter == 1) {
+            if (g_mcd212_slot[DCR1] & 0x0200) run_initial_control_area(0);
+            if (g_mcd212_slot[DCR2] & 0x0200) run_initial_control_area(1);
         }
         return;
     }
@@ -140,41 +141,28 @@ static void video_line() {
         }
     }
     if (!begun && vdsc.field_line <= 1) begin_field();
-    if (vdsc.slot[DCR1] & 0x8000) draw_line();
+    if (g_mcd212_slot[DCR1] & 0x8000) draw_line();
     vdsc.field_line = uint16_t(vdsc.field_line + (interlaced() ? 2 : 1));
     if (vdsc.line_counter >= lines_per_field()) end_field();
 }
 
-[[gnu::noinline]] static void run_lines() {
-    for (double len = line_length(); vdsc.line_time >= len; len = line_length()) {
+void mcd212_run_lines() {
+    for (double len = line_length(); g_mcd212_line_time >= len; len = line_length()) {
         vdsc.line_counter += 1;
-        vdsc.line_time -= len;
+        g_mcd212_line_time -= len;
         video_line();
     }
-}
-
-int mcd212_tick(uint32_t cycles) {
-    double ns = cycles * kNsPerCycle;
-    periph_increment_timer(cycles);
-    slave_increment_time(ns);
-    cdic_increment_time(ns);
-    nvram_increment_clock(ns);
-    g_total_cycles += cycles;
-    vdsc.line_time += ns;
-    if (vdsc.line_time >= line_length()) [[unlikely]]
-        run_lines();
-    return runtime_pace_cycles(cycles);
 }
 
 // The largest j <= n for which line time + j quanta stays below the line
 // length, checked with the very expression the batch adds.
 static uint32_t quanta_before_line_end(uint32_t n) {
     double len = line_length();
-    double room = len - vdsc.line_time;
+    double room = len - g_mcd212_line_time;
     if (!(room > 0.0)) return 0;
     double fit = room / kQuantumNs;
     uint32_t j = fit >= double(n) ? n : uint32_t(fit);
-    while (j > 0 && vdsc.line_time + double(j) * kQuantumNs >= len) j -= 1;
+    while (j > 0 && g_mcd212_line_time + double(j) * kQuantumNs >= len) j -= 1;
     return j;
 }
 
@@ -224,7 +212,7 @@ uint32_t cdi_board_idle_quanta(uint32_t max_quanta, int (*pump)(void), int* quit
     slave_advance_quiet(kQuantumWholeNs * k);
     cdic_increment_time(double(kQuantumWholeNs * k));
     nvram_advance_quiet(k, kQuantumNs);
-    vdsc.line_time += double(k) * kQuantumNs;
+    g_mcd212_line_time += double(k) * kQuantumNs;
     g_total_cycles += uint64_t(kQuantumCycles) * k;
     runtime_pace_cycles(kQuantumCycles * k);
     board_jobs.batches += 1;
@@ -254,7 +242,7 @@ void mcd212_write(uint32_t address, uint32_t value, uint32_t size) {
         fprintf(stderr, "[mcd212] write%d @ $%08X = $%X outside registers\n", int(size * 8), address, value);
         abort();
     }
-    uint16_t& slot = vdsc.slot[address - kMcd212RegBase];
+    uint16_t& slot = g_mcd212_slot[address - kMcd212RegBase];
     if (size == 1) {
         // A byte lands in its own address's slot: high half when even, low when odd.
         if (address & 1)
@@ -294,14 +282,14 @@ uint64_t mcd212_framebuffer_hash(uint16_t* width, uint16_t* height, uint64_t* se
 void mcd212_debug_state(uint16_t slots[32], uint8_t* display_status, uint8_t* interrupt_status,
                         uint32_t* line_counter, uint16_t* field_line) {
     if (slots)
-        for (int i = 0; i < 32; ++i) slots[i] = vdsc.slot[i];
+        for (int i = 0; i < 32; ++i) slots[i] = g_mcd212_slot[i];
     if (display_status) *display_status = vdsc.display_status;
     if (interrupt_status) *interrupt_status = vdsc.interrupt_status;
     if (line_counter) *line_counter = vdsc.line_counter;
     if (field_line) *field_line = vdsc.field_line;
 }
 
-double mcd212_debug_line_time() { return vdsc.line_time; }
+double mcd212_debug_line_time() { return g_mcd212_line_time; }
 
 void cdi_board_job_state(uint64_t* batches, uint64_t* quanta, uint64_t* declined, uint64_t* early_stops) {
     if (batches) *batches = board_jobs.batches;

@@ -2,11 +2,16 @@
 #pragma once
 #include <cstdint>
 
+#include "player/core/timing.h"
+#include "player/devices/cdic.h"
+#include "player/devices/nvram.h"
+#include "player/devices/periph.h"
+#include "player/devices/slave.h"
+
 using CdiFieldHook = void (*)(uint64_t field, const uint32_t* pixels, uint16_t width, uint16_t height);
 extern CdiFieldHook g_mcd212_field_hook;
 
 void mcd212_reset();
-int mcd212_tick(uint32_t cycles);
 uint32_t cdi_board_idle_quanta(uint32_t max_quanta, int (*pump)(void), int* quit);
 uint8_t mcd212_read(uint32_t address, uint32_t size);
 void mcd212_write(uint32_t address, uint32_t value, uint32_t size);
@@ -17,6 +22,27 @@ enum Mcd212Slot : uint32_t {
     CSR2W = 0x00, DCR2 = 0x02, VSR2 = 0x04, DDR2 = 0x08, DCP2 = 0x0A,
     CSR1W = 0x10, DCR1 = 0x12, VSR1 = 0x14, DDR1 = 0x18, DCP1 = 0x1A,
 };
+
+// The board clock, charged after every instruction: the devices' time, the
+// guest cycle count, the line time and pacing, in that order. The common case
+// is inline; a line end (and a field end with it) is out of line.
+inline constexpr double kMcd212NsPerCycle = 66.20368224880667;
+extern uint16_t g_mcd212_slot[32];
+extern double g_mcd212_line_time;  // ns accumulated towards the end of the current line
+[[gnu::cold]] void mcd212_run_lines();
+inline double mcd212_line_length() { return (g_mcd212_slot[DCR1] & 0x4000) ? 63560.0 : 64000.0; }
+inline int mcd212_tick(uint32_t cycles) {
+    double ns = cycles * kMcd212NsPerCycle;
+    periph_increment_timer(cycles);
+    slave_increment_time(ns);
+    cdic_increment_time(ns);
+    nvram_increment_clock(ns);
+    g_total_cycles += cycles;
+    g_mcd212_line_time += ns;
+    if (g_mcd212_line_time >= mcd212_line_length()) [[unlikely]]
+        mcd212_run_lines();
+    return runtime_pace_cycles(cycles);
+}
 
 // Pixels of the largest field (768 x 560).
 inline constexpr uint32_t kMcd212FieldPixels = 430080;
