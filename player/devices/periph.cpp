@@ -11,15 +11,13 @@
 
 namespace {
 
-constexpr uint32_t kCyclesPerTick = 96;
-
 struct Device {
     uint8_t image[kPeriphSize];
-    uint32_t remainder;  // cycles not yet turned into a timer tick
 };
 
 }  // namespace
 
+uint32_t g_periph_timer_remainder;
 static Device device;
 static bool dma_running;  // a transfer that writes into the CD interface must not restart itself
 
@@ -33,6 +31,7 @@ static inline bool in_image(uint32_t address) { return address - kPeriphBase < k
 
 void periph_reset() {
     memset(&device, 0, sizeof device);
+    g_periph_timer_remainder = 0;
     reg(PERIPH_USR) = 0x04;
     dma_running = false;
 }
@@ -148,14 +147,9 @@ static void timer_tick() {
     }
 }
 
-void periph_increment_timer(uint32_t cycles) {
-    uint64_t total = uint64_t(device.remainder) + cycles;
-    if (total < kCyclesPerTick) {
-        device.remainder = uint32_t(total);
-        return;
-    }
-    device.remainder = uint32_t(total % kCyclesPerTick);
-    for (uint64_t ticks = total / kCyclesPerTick; ticks > 0; --ticks) timer_tick();
+void periph_timer_ticks(uint64_t total) {
+    g_periph_timer_remainder = uint32_t(total % kPeriphCyclesPerTick);
+    for (uint64_t ticks = total / kPeriphCyclesPerTick; ticks > 0; --ticks) timer_tick();
 }
 
 // Ticks until the first overflow among the running timers (at least 1).
@@ -173,15 +167,15 @@ static uint32_t ticks_to_overflow() {
 }
 
 uint32_t periph_quiet_quanta(uint32_t n) {
-    uint64_t quiet_cycles = uint64_t(ticks_to_overflow()) * kCyclesPerTick - device.remainder - 1;
+    uint64_t quiet_cycles = uint64_t(ticks_to_overflow()) * kPeriphCyclesPerTick - g_periph_timer_remainder - 1;
     uint64_t quanta = quiet_cycles / 25;
     return quanta < n ? uint32_t(quanta) : n;
 }
 
 void periph_advance_quiet(uint32_t cycles) {
-    uint64_t total = uint64_t(device.remainder) + cycles;
-    device.remainder = uint32_t(total % kCyclesPerTick);
-    uint64_t ticks = total / kCyclesPerTick;
+    uint64_t total = uint64_t(g_periph_timer_remainder) + cycles;
+    g_periph_timer_remainder = uint32_t(total % kPeriphCyclesPerTick);
+    uint64_t ticks = total / kPeriphCyclesPerTick;
     if (ticks == 0) return;
     if (ticks >= ticks_to_overflow()) {
         // More than the quiet bound allowed: tick one by one so no overflow,

@@ -32,7 +32,19 @@ void periph_reset();
 uint8_t periph_lir();
 uint32_t periph_read(uint32_t address, int size);
 void periph_write(uint32_t address, uint32_t value, int size);
-void periph_increment_timer(uint32_t cycles);
+// The timers tick every 96 cycles; between ticks the board clock's charge is
+// an add and a compare, inline. The ticks themselves are out of line.
+inline constexpr uint32_t kPeriphCyclesPerTick = 96;
+extern uint32_t g_periph_timer_remainder;  // cycles not yet turned into a timer tick
+[[gnu::cold]] void periph_timer_ticks(uint64_t total);
+inline void periph_increment_timer(uint32_t cycles) {
+    uint64_t total = uint64_t(g_periph_timer_remainder) + cycles;
+    if (total < kPeriphCyclesPerTick) [[likely]] {
+        g_periph_timer_remainder = uint32_t(total);
+        return;
+    }
+    periph_timer_ticks(total);
+}
 uint32_t periph_quiet_quanta(uint32_t n);
 void periph_advance_quiet(uint32_t cycles);
 void periph_ciap_dma_request(uint32_t control);
