@@ -30,11 +30,6 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool is_link(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
 bool append_digest(const fs::path& file, std::vector<uint8_t>& stream, std::string* error) {
     std::string hex, message;
     if (!sha256_file(file, hex, &message)) return fail(error, message);

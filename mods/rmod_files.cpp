@@ -34,6 +34,11 @@ FILE* open_regular_file(const std::filesystem::path& path) {
     return f;
 }
 
+bool is_link(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
 bool sha256_file(const std::filesystem::path& path, std::string& hex_out, std::string* error) {
     FILE* f = open_regular_file(path);
     if (!f) {

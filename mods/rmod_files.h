@@ -11,6 +11,10 @@ namespace RecompMod {
 // Whether path lies strictly inside the folder root, links resolved.
 bool inside(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// Whether path itself is a symbolic link (not followed); false when it
+// cannot be queried.
+bool is_link(const std::filesystem::path& path);
+
 // Opens a file for binary reading when, after following links, it is a
 // regular file; a folder, FIFO or device counts as a file that cannot be
 // opened (and a FIFO never blocks). Null on failure.

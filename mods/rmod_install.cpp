@@ -24,11 +24,6 @@ bool fail(std::string& error, std::string message) {
     return false;
 }
 
-bool is_link(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
 void clean_up(const fs::path& root, const fs::path& staging) {
     if (is_link(staging) || !inside(root, staging)) return;
     std::error_code ec;

@@ -20,11 +20,6 @@ bool fail(std::string& error, std::string message) {
     return false;
 }
 
-bool is_link(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
 bool is_folder(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(fs::status(p, ec));
