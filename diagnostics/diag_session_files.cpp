@@ -32,8 +32,17 @@ std::vector<uint8_t> read(const fs::path& path) {
     return bytes;
 }
 
+std::FILE* open_nofollow(const fs::path& path, bool append) {
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, append ? "ab" : "wb");
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
 void write(const fs::path& path, const void* bytes, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE* f = open_nofollow(path, false);
     bool ok = f != nullptr && (size == 0 || std::fwrite(bytes, 1, size, f) == size);
     if (f != nullptr) std::fclose(f);  // not atomic, and the final flush is not checked
     if (!ok) throw std::runtime_error("diagnostics storage write failed");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace recomp::diagnostics::session_files {
 constexpr uint64_t read_limit = 134217728;
 
 std::vector<uint8_t> read(const std::filesystem::path& path);
+// Opens for writing (truncated, or appended to), creating the file; a
+// symbolic link at the name is refused (null), so nothing outside the
+// session folder is written through one.
+std::FILE* open_nofollow(const std::filesystem::path& path, bool append);
 void write(const std::filesystem::path& path, const void* bytes, size_t size);
 // The path as UTF-8 text; std::system_error (EILSEQ) when it is not.
 std::string utf8(const std::filesystem::path& path);

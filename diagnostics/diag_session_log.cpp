@@ -58,7 +58,7 @@ void DiagnosticSession::log(std::string_view text) {
             [session, line] {
                 // Runs on the storage worker, the only user of log_bytes.
                 if (session->log_bytes > log_cap) return;
-                std::FILE* f = std::fopen(session->log_path.c_str(), "ab");
+                std::FILE* f = session_files::open_nofollow(session->log_path, true);
                 const bool ok = f != nullptr && std::fwrite(line->data(), 1, line->size(), f) == line->size();
                 if (f != nullptr) std::fclose(f);
                 if (!ok) throw std::runtime_error("session log write failed");

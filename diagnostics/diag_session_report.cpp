@@ -5,7 +5,6 @@
 #include "diagnostics/diag_session_files.h"
 #include "diagnostics/diag_session_impl.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,12 +50,8 @@ struct ReportJob {
 void write_archive(const ReportJob& job, const fs::path& partial) {
     // A symbolic link planted at the temporary name is refused, so the job
     // never truncates or writes a file outside the session folder.
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-    if (f == nullptr) {
-        if (fd >= 0) ::close(fd);
-        throw std::runtime_error("cannot create diagnostic report");
-    }
+    std::FILE* f = session_files::open_nofollow(partial, false);
+    if (f == nullptr) throw std::runtime_error("cannot create diagnostic report");
     Zip zip(f);
     zip.put("report.txt", std::vector<uint8_t>(job.text.begin(), job.text.end()));
     if (!job.state.empty()) zip.put("current.state", job.state);

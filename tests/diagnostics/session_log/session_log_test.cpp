@@ -112,14 +112,36 @@ TEST(SessionLog, PrunedToEight) {
     EXPECT_EQ(listing(dir), expect);
 }
 
+// A folder or a symbolic link at the log's name: the session stops, and a
+// link's target is never written.
 TEST(SessionLog, CannotCreateTheLog) {
     fs::path dir = scratch_dir("session_log_blocked");
-    fs::create_directory(dir / "session-run.log");
-    testing::internal::CaptureStderr();
-    DiagnosticSession s(DiagnosticSession::gb_profile(dir, "run"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Diagnostics stopped: diagnostics storage write failed\n");
-    EXPECT_EQ(s.status(), 3);
-    EXPECT_STREQ(s.shutdown(""), "diagnostics storage write failed");
+    write_file(dir / "victim", "keep");
+    fs::create_directories(dir / "folder" / "session-run.log");
+    fs::create_directories(dir / "link");
+    fs::create_symlink(dir / "victim", dir / "link" / "session-run.log");
+    for (const char* sub : {"folder", "link"}) {
+        SCOPED_TRACE(sub);
+        testing::internal::CaptureStderr();
+        DiagnosticSession s(DiagnosticSession::gb_profile(dir / sub, "run"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Diagnostics stopped: diagnostics storage write failed\n");
+        EXPECT_EQ(s.status(), 3);
+        EXPECT_STREQ(s.shutdown(""), "diagnostics storage write failed");
+    }
+    EXPECT_EQ(read_file(dir / "victim"), "keep");
+}
+
+// A link put at the log's name while the session runs fails the line's job.
+TEST(SessionLog, LinkedLogIsNotAppendedTo) {
+    fs::path dir = scratch_dir("session_log_linked");
+    write_file(dir / "victim", "keep");
+    DiagnosticSession s(DiagnosticSession::gb_profile(dir / "s", "run"));
+    fs::remove(dir / "s" / "session-run.log");
+    fs::create_symlink(dir / "victim", dir / "s" / "session-run.log");
+    s.log("line");
+    s.drain();
+    EXPECT_EQ(s.message(), "Diagnostics stopped: replay file write failed");
+    EXPECT_EQ(read_file(dir / "victim"), "keep");
 }
 
 // Two refusals in a row (a frame, then a log line) count two gaps; the open
