@@ -30,6 +30,8 @@ extern const LmtoolCommand kLmtoolStartFromCommands[];
 extern const int kLmtoolStartFromCommandCount;
 extern const LmtoolCommand kLmtoolSavesCommands[];
 extern const int kLmtoolSavesCommandCount;
+extern const LmtoolCommand kLmtoolPrepareCommands[];
+extern const int kLmtoolPrepareCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -46,5 +48,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolNetCommands, kLmtoolNetCommandCount},
     {kLmtoolStartFromCommands, kLmtoolStartFromCommandCount},
     {kLmtoolSavesCommands, kLmtoolSavesCommandCount},
+    {kLmtoolPrepareCommands, kLmtoolPrepareCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

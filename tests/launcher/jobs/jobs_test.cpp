@@ -170,12 +170,13 @@ TEST_F(Jobs, StarterRefusals) {
 TEST_F(Jobs, RestartAfterBuild) {
     LauncherModel* m = m_.get();
     m->restart_after_build = 1;
-    safe_copy(m->image_path, sizeof m->image_path, "/img.cue");
+    const std::string image = dir_ + "/img.cue";
+    safe_copy(m->image_path, sizeof m->image_path, image.c_str());
     launcher_model_start_rebuild(m);
     ASSERT_TRUE(finish(m));
     EXPECT_STREQ(m->job_status, "Build complete — restarting…");
     EXPECT_EQ(m->exit_request, 3);
-    EXPECT_STREQ(m->rebuilt_exe_path, "/img.cue.out");
+    EXPECT_EQ(m->rebuilt_exe_path, image + ".out");
 }
 
 TEST_F(Jobs, Toolchain) {
