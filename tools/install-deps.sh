@@ -14,6 +14,7 @@ packages=(
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev zip unzip
   strace faketime x11-apps imagemagick
+  curl openssl iproute2 util-linux
 )
 
 sudo_cmd=()
