@@ -38,6 +38,7 @@ constexpr uint32_t kPositionPerBuffer = 1152;
 // integer addition.
 constexpr int kFixedShift = 16;
 constexpr double kFixedPerNs = double(1u << kFixedShift);
+static_assert(kFixedPerNs == kCdicFixedPerNs);
 constexpr uint64_t kSectorFixed = kCdicSectorNs << kFixedShift;
 constexpr uint64_t kTimerFixed = kCdicTransportTimerNs << kFixedShift;
 constexpr uint64_t kNever = UINT64_MAX;
@@ -65,9 +66,11 @@ struct Ciap {
 }  // namespace
 
 static Ciap ciap;
-static bool started;
-static uint64_t pending;   // fixed-point ns not yet applied
-static uint64_t deadline;  // fixed-point ns to the next event, kNever when none
+// The clock's state lives where the inline charge in the header sees it.
+CdicClock g_cdic_clock;
+static bool& started = g_cdic_clock.started;
+static uint64_t& pending = g_cdic_clock.pending;    // fixed-point ns not yet applied
+static uint64_t& deadline = g_cdic_clock.deadline;  // fixed-point ns to the next event, kNever when none
 
 // ---- image helpers ------------------------------------------------------
 
@@ -330,13 +333,8 @@ static void enter() {
     recompute_deadline();
 }
 
-void cdic_increment_time(double ns) {
-    if (!started) [[unlikely]]
-        start();
-    pending += uint64_t(int64_t(ns * kFixedPerNs));
-    if (pending >= deadline) [[unlikely]]
-        catch_up();
-}
+void cdic_start_clock() { start(); }
+void cdic_catch_up() { catch_up(); }
 
 uint32_t cdi_streaming_quiet_quanta(uint32_t n, uint64_t quantum_ns) {
     if (!started) return 0;

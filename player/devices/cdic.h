@@ -51,7 +51,25 @@ inline constexpr uint64_t kCdicTransportTimerNs = 20000;
 
 uint16_t cdic_read(uint32_t address, uint32_t size);
 void cdic_write(uint32_t address, uint32_t value, uint32_t size);
-void cdic_increment_time(double ns);
+// The drive's clock in 1/65536 ns. Between its events (a sector, a buffer of
+// audio, the transport timer) the board clock's charge is inline: a convert,
+// an add and a compare; the events themselves are out of line.
+struct CdicClock {
+    bool started;
+    uint64_t pending;   // fixed-point ns not yet applied
+    uint64_t deadline;  // fixed-point ns to the next event, UINT64_MAX when none
+};
+extern CdicClock g_cdic_clock;
+inline constexpr double kCdicFixedPerNs = 65536.0;
+[[gnu::cold]] void cdic_start_clock();
+[[gnu::cold]] void cdic_catch_up();
+inline void cdic_increment_time(double ns) {
+    if (!g_cdic_clock.started) [[unlikely]]
+        cdic_start_clock();
+    g_cdic_clock.pending += uint64_t(int64_t(ns * kCdicFixedPerNs));
+    if (g_cdic_clock.pending >= g_cdic_clock.deadline) [[unlikely]]
+        cdic_catch_up();
+}
 uint32_t cdi_streaming_quiet_quanta(uint32_t n, uint64_t quantum_ns);
 uint16_t cdic_dma_pull_word();
 void cdic_dma_push_word(uint16_t word);
