@@ -327,6 +327,94 @@ TEST_F(Jobs, ModelFreedWhileItsCallbackBlocks) {
     EXPECT_STREQ(next->image_path, "/b.cue.out");
 }
 
+int g_disc_status = 0;
+
+TEST_F(Jobs, FailedDiscPrepareRechecksTheDisc) {
+    static LauncherSystemProfile profile;
+    memset(&profile, 0, sizeof profile);
+    profile.verify_media = 1;
+    struct Case {
+        const char* name;
+        int before, now;
+        bool refused_before, refused_after;
+    } cases[] = {
+        {"failing before and now", 3, 3, true, true},
+        {"failing now only", 1, 3, false, true},
+        {"failing neither", 1, 1, true, false},
+    };
+    LauncherModel* m = m_.get();
+    m->profile = &profile;
+    m->prepare_media = [](void*, const char*, char*, size_t, char*, size_t) { return 1; };  // no selection
+    m->verify_disc = [](const char*, RecompLauncherCDiscCheck* out) {
+        out->status = g_disc_status;
+        return 1;
+    };
+    fake().fail = "no";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->image_loaded = 1;
+        m->disc_check.status = c.before;
+        m->disc_refused = c.refused_before;
+        g_disc_status = c.now;
+        launcher_model_start_prepare_disc(m, "/src");
+        ASSERT_TRUE(finish(m));
+        EXPECT_EQ(m->disc_refused, c.refused_after ? 1 : 0);
+    }
+}
+
+TEST_F(Jobs, BiosRegenerationChain) {
+    LauncherModel* m = m_.get();
+    m->bios_prepare_offered = m->bios_used = m->bios_needs_build = 1;
+    safe_copy(m->settings.bios_path, sizeof m->settings.bios_path, "/new.bin");
+    safe_copy(m->bios_previous_path, sizeof m->bios_previous_path, "/old.bin");
+    m->bios_switched = 1;
+    m->setup_active = 1;
+    // Step 5: a BIOS prepare callback starts the BIOS job.
+    m->prepare_bios = fake_bios;
+    launcher_model_setup_start_bios_regen(m);
+    EXPECT_TRUE(m->prepare_running);
+    EXPECT_STREQ(m->job_title, "Prepare this BIOS");
+    EXPECT_FALSE(m->setup_active);
+    EXPECT_TRUE(m->bios_confirm_from_setup);
+    ASSERT_TRUE(finish(m));
+    EXPECT_TRUE(m->setup_active) << "reopened at the BIOS-and-disc step";
+    EXPECT_EQ(m->setup_step, 1);
+
+    // The later steps through the PLAY question's "generate" (the wizard's
+    // form wants an image the disc check accepted first).
+    // Step 6: no toolchain yet, asked from the wizard: build-tools step.
+    m->prepare_bios = nullptr;
+    m->toolchain_offered = 1;
+    m->toolchain_ready = 0;
+    m->toolchain_check = [](void*) { return 0; };
+    m->bios_confirm_from_setup = 1;
+    m->bios_play_prompt = 1;
+    launcher_model_bios_play_generate(m);
+    EXPECT_FALSE(m->bios_play_prompt);
+    EXPECT_TRUE(m->setup_active);
+    EXPECT_EQ(m->setup_step, 0);
+    EXPECT_FALSE(m->prepare_running);
+
+    // Step 7: toolchain present, an image loaded: the disc job.
+    m->toolchain_check = [](void*) { return 1; };
+    m->image_loaded = 1;
+    safe_copy(m->image_path, sizeof m->image_path, (dir_ + "/d.cue").c_str());
+    launcher_model_bios_play_generate(m);
+    EXPECT_TRUE(m->prepare_running);
+    EXPECT_STREQ(m->job_status, "Preparing disc image…");
+    ASSERT_TRUE(finish(m));
+
+    // Step 8: nothing to prepare: the BIOS goes back, wizard step 1.
+    m->prepare_disc_progress = nullptr;
+    m->bios_switched = 1;
+    safe_copy(m->bios_previous_path, sizeof m->bios_previous_path, "/old.bin");
+    m->setup_active = 0;
+    launcher_model_bios_play_generate(m);
+    EXPECT_STREQ(m->settings.bios_path, "/old.bin");
+    EXPECT_TRUE(m->setup_active);
+    EXPECT_EQ(m->setup_step, 1);
+}
+
 int flood(void*, const char* path, RecompLauncherCProgressFn p, void* c, char* out, size_t os, char*, size_t) {
     // 10 kHz for 50 ms, then NaN, which must not become the progress.
     for (int i = 0; i < 500; ++i) {
