@@ -78,6 +78,8 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
         if (m->exit_request) break;
         if (launcher_model_launch_due(m)) launcher_model_launch_finish(m, launch_play_now(m));
         launcher_model_start_pending_mod_import(m);
+        // Until the views draw the progress window, the loop polls the job.
+        if (m->prepare_running || m->setup_active) launcher_model_poll_prepare_disc(m);
         launcher_platform_refresh_metrics(p);
         glViewport(0, 0, p->drawable_width, p->drawable_height);
         const RezColor bg = theme ? theme->background : RezColor{0, 0, 0, 1};
