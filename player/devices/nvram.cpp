@@ -15,33 +15,27 @@ static constexpr uint32_t kSramSize = 32768;
 // The DS1216 pattern C5 3A A3 5C C5 3A A3 5C, each byte sent least
 // significant bit first, as it stands in the shift register after 64 bits.
 static constexpr uint64_t kRecognition = 0xA35CC53AA35CC53Aull;
-// Time towards the next hundredth is kept in fixed point, 2^-20 ns units:
-// integer adds keep the per-tick path short and n single steps of a
-// quantum sum exactly to n quanta.
-static constexpr double kUnitsPerNs = 1048576.0;
-static constexpr int64_t kHundredthUnits = 10000000LL << 20;
-
-// Up to 2^32 ns (4.3 s) at a time keeps every sum far inside int64.
-static constexpr double kMaxStepNs = 4294967296.0;
-
-// A duration of at most kMaxStepNs; negative or NaN ones add nothing.
-static int64_t to_units(double ns) { return ns > 0.0 ? int64_t(ns * kUnitsPerNs) : 0; }
+// The clock's fixed-point time: see nvram.h.
+static constexpr double kUnitsPerNs = kNvramUnitsPerNs;
+static constexpr int64_t kHundredthUnits = kNvramHundredthUnits;
+static constexpr double kMaxStepNs = kNvramMaxStepNs;
+static int64_t to_units(double ns) { return nvram_to_units(ns); }
 
 enum : uint8_t { kHundredths, kSeconds, kMinutes, kHours, kWeekday, kDay, kMonth, kYear };
 static constexpr uint8_t kHour12 = 0x80, kHourPm = 0x20;
-static constexpr uint8_t kWeekdayKept = 0x30, kClockStopped = 0x20;
+static constexpr uint8_t kWeekdayKept = 0x30, kClockStopped = kNvramClockStopped;
+static_assert(kWeekday == kNvramWeekday);
 
 static struct {
     uint8_t sram[kSramSize];
-    uint8_t regs[8];
     CdiCivilTime civil;
-    int64_t acc;  // towards the next hundredth, in 2^-20 ns
     uint64_t recognition;
     uint8_t bit;
     uint8_t unlocked;
     uint8_t written;  // a bit was written during this transfer
     uint8_t seeded;   // once per run: reset leaves it
 } rtc;
+NvramClock g_nvram_clock;
 
 static const uint8_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -59,7 +53,7 @@ static unsigned from_bcd(uint8_t v) { return (v >> 4) * 10u + (v & 15u); }
 // register's bits 4-5 stay as the guest last wrote them.
 static void latch() {
     const CdiCivilTime& t = rtc.civil;
-    uint8_t* r = rtc.regs;
+    uint8_t* r = g_nvram_clock.regs;
     r[kHundredths] = to_bcd(t.hundredths);
     r[kSeconds] = to_bcd(t.second);
     r[kMinutes] = to_bcd(t.minute);
@@ -78,7 +72,7 @@ static void latch() {
 // Registers into civil time; out-of-range fields take the values a fresh
 // clock would have.
 static void commit() {
-    const uint8_t* r = rtc.regs;
+    const uint8_t* r = g_nvram_clock.regs;
     CdiCivilTime& t = rtc.civil;
     unsigned year = from_bcd(r[kYear]);
     t.year = int(year < 70 ? 2000 + year : 1900 + year);
@@ -102,7 +96,7 @@ static void commit() {
     if (t.second >= 60) t.second = 0;
     t.hundredths = from_bcd(r[kHundredths]);
     if (t.hundredths >= 100) t.hundredths = 0;
-    rtc.acc = 0;
+    g_nvram_clock.acc = 0;
 }
 
 static void advance_hundredth() {
@@ -123,13 +117,13 @@ static void advance_hundredth() {
     t.year += 1;
 }
 
-static bool clock_stopped() { return rtc.regs[kWeekday] & kClockStopped; }
+static bool clock_stopped() { return g_nvram_clock.regs[kWeekday] & kClockStopped; }
 
 void nvram_reset() {
     memset(rtc.sram, 0xFF, sizeof rtc.sram);
-    memset(rtc.regs, 0, sizeof rtc.regs);
+    memset(g_nvram_clock.regs, 0, sizeof g_nvram_clock.regs);
     rtc.civil = CdiCivilTime{1989, 1, 1, 7, 0, 0, 0, 0};
-    rtc.acc = 0;
+    g_nvram_clock.acc = 0;
     rtc.recognition = 0;
     rtc.bit = 0;
     rtc.unlocked = 0;
@@ -157,7 +151,7 @@ int nvram_seed_clock_once(const CdiCivilTime* t) {
         t->minute >= 60 || t->second >= 60 || t->hundredths >= 100)
         return -1;
     rtc.civil = *t;
-    rtc.acc = 0;
+    g_nvram_clock.acc = 0;
     latch();
     rtc.seeded = 1;
     return 1;
@@ -180,7 +174,7 @@ int cdi_host_local_time(CdiCivilTime* t) {
 
 // One access while the clock is unlocked: moves register bit rtc.bit.
 static uint8_t transfer(bool write, uint8_t value) {
-    uint8_t& reg = rtc.regs[rtc.bit >> 3];
+    uint8_t& reg = g_nvram_clock.regs[rtc.bit >> 3];
     uint8_t mask = uint8_t(1u << (rtc.bit & 7));
     uint8_t out = 0;
     if (write) {
@@ -225,21 +219,23 @@ void nvram_set_byte(uint32_t index, uint8_t value) {
 void nvram_clock_now(CdiCivilTime* out) { *out = rtc.civil; }
 
 [[gnu::noinline]] static void carry_hundredths() {
-    while (rtc.acc >= kHundredthUnits) {
-        rtc.acc -= kHundredthUnits;
+    while (g_nvram_clock.acc >= kHundredthUnits) {
+        g_nvram_clock.acc -= kHundredthUnits;
         advance_hundredth();
     }
 }
 
 static void add_units(int64_t units) {
-    int64_t acc = rtc.acc + units;
-    rtc.acc = acc;
+    int64_t acc = g_nvram_clock.acc + units;
+    g_nvram_clock.acc = acc;
     if (acc >= kHundredthUnits) [[unlikely]]
         carry_hundredths();
 }
 
-// Called on every board tick: the common path is one add and one compare.
-void nvram_increment_clock(double ns) {
+void nvram_carry() { carry_hundredths(); }
+
+// Spans longer than a step, from the inline charge.
+void nvram_increment_long(double ns) {
     if (clock_stopped()) return;
     if (ns > kMaxStepNs) [[unlikely]] {
         // Long spans (tests, a debugger) in steps; infinity stays at the cap.
@@ -255,7 +251,7 @@ uint32_t nvram_quiet_quanta(uint32_t n, double quantum_ns) {
     int64_t q = to_units(quantum_ns);
     if (q == 0) return n;
     // The largest count that stays below the next hundredth.
-    int64_t fit = (kHundredthUnits - 1 - rtc.acc) / q;
+    int64_t fit = (kHundredthUnits - 1 - g_nvram_clock.acc) / q;
     if (fit <= 0) return 0;
     return fit >= int64_t(n) ? n : uint32_t(fit);
 }

@@ -20,6 +20,36 @@ uint8_t nvram_get_byte(uint32_t index);
 void nvram_set_byte(uint32_t index, uint8_t value);
 // The running clock's civil time, as the next latch would see it.
 void nvram_clock_now(CdiCivilTime* out);
-void nvram_increment_clock(double ns);
+
+// The clock's registers and its time towards the next hundredth, where the
+// board clock's inline charge sees them: on every tick a test of the stop bit,
+// one add and one compare. Time is kept in fixed point, 2^-20 ns units:
+// integer adds keep that path short and n single steps of a quantum sum
+// exactly to n quanta.
+struct NvramClock {
+    uint8_t regs[8];
+    int64_t acc;  // towards the next hundredth, in 2^-20 ns
+};
+extern NvramClock g_nvram_clock;
+inline constexpr double kNvramUnitsPerNs = 1048576.0;
+inline constexpr int64_t kNvramHundredthUnits = 10000000LL << 20;
+// Up to 2^32 ns (4.3 s) at a time keeps every sum far inside int64.
+inline constexpr double kNvramMaxStepNs = 4294967296.0;
+inline constexpr uint8_t kNvramWeekday = 4, kNvramClockStopped = 0x20;
+// A duration of at most kNvramMaxStepNs; negative or NaN ones add nothing.
+inline int64_t nvram_to_units(double ns) { return ns > 0.0 ? int64_t(ns * kNvramUnitsPerNs) : 0; }
+[[gnu::cold]] void nvram_carry();
+[[gnu::cold]] void nvram_increment_long(double ns);
+inline void nvram_increment_clock(double ns) {
+    if (g_nvram_clock.regs[kNvramWeekday] & kNvramClockStopped) return;
+    if (ns > kNvramMaxStepNs) [[unlikely]] {
+        nvram_increment_long(ns);
+        return;
+    }
+    int64_t acc = g_nvram_clock.acc + nvram_to_units(ns);
+    g_nvram_clock.acc = acc;
+    if (acc >= kNvramHundredthUnits) [[unlikely]]
+        nvram_carry();
+}
 uint32_t nvram_quiet_quanta(uint32_t n, double quantum_ns);
 void nvram_advance_quiet(uint32_t n, double quantum_ns);
