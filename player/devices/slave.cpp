@@ -29,6 +29,7 @@ constexpr int kFixedShift = 16;
 constexpr uint64_t kReportFixed = kSlaveReportNs << kFixedShift;
 constexpr uint64_t kDiscReplyFixed = kSlaveDiscReplyNs << kFixedShift;
 constexpr double kFixedPerNs = double(1u << kFixedShift);
+static_assert(kFixedPerNs == kSlaveFixedPerNs && kReportFixed == kSlaveReportFixed);
 
 struct Delayed {
     uint8_t bytes[kBufferBytes];
@@ -46,12 +47,8 @@ struct Channel {
 };
 
 struct Ikat {
-    bool initialised;
     uint8_t reg[16];
     Channel channel[kChannels];
-    uint32_t delayed_mask;  // channels with a delayed reply pending
-    uint64_t generation;    // media generation last seen
-    uint64_t report_time;   // fixed-point ns towards the next pointer report
     uint32_t step_counter;  // consecutive reports with a direction held
     uint32_t last_report_word;
     int follow_up;          // disc reply stage: 0 none, 1 after a seek, 2 a further reply due
@@ -65,20 +62,28 @@ struct ScheduleEntry {
 }  // namespace
 
 static Ikat ikat;
-static const std::atomic<uint64_t>* s_media_generation;  // set at first use
+SlaveClock g_slave_clock;
+
+// The whole state but the media counter's address, which stays once known.
+static void clear_state() {
+    ikat = Ikat{};
+    const std::atomic<uint64_t>* counter = g_slave_clock.media_generation;
+    g_slave_clock = SlaveClock{};
+    g_slave_clock.media_generation = counter;
+}
 static ScheduleEntry input_schedule[kScheduleLimit];
 static uint32_t schedule_count, schedule_position;
 
 static void initialise() {
-    ikat = Ikat{};
+    clear_state();
     for (int c = 0; c < kChannels; ++c) ikat.reg[SLAVE_STATUS_A + c] = kStatusIdle;
-    s_media_generation = cdi_media_generation_counter();
-    ikat.generation = s_media_generation->load();
-    ikat.initialised = true;
+    g_slave_clock.media_generation = cdi_media_generation_counter();
+    g_slave_clock.generation = g_slave_clock.media_generation->load();
+    g_slave_clock.initialised = true;
 }
 
 void slave_reset() {
-    ikat = Ikat{};
+    clear_state();
     schedule_count = schedule_position = 0;
 }
 
@@ -100,13 +105,13 @@ static void schedule_reply(int c, const uint8_t* bytes, uint32_t length) {
     d.length = length;
     d.left = kDiscReplyFixed;
     d.pending = true;
-    ikat.delayed_mask |= 1u << c;
+    g_slave_clock.delayed_mask |= 1u << c;
 }
 
 static void deliver_delayed(int c) {
     Delayed& d = ikat.channel[c].delayed;
     d.pending = false;
-    ikat.delayed_mask &= ~(1u << c);
+    g_slave_clock.delayed_mask &= ~(1u << c);
     deliver(c, d.bytes, d.length);
     if (c != kChannelD) return;
     if (d.length && d.bytes[0] == 0xC4) cdic_transport_resume();
@@ -118,7 +123,7 @@ static void deliver_delayed(int c) {
 }
 
 static void media_changed() {
-    ikat.generation = cdi_media_generation();
+    g_slave_clock.generation = cdi_media_generation();
     static const uint8_t kPresent[4] = {0xB0, 0xB0, 0x02, 0x15};
     static const uint8_t kAbsent[4] = {0xB0, 0x02, 0x10, 0x00};
     deliver(kChannelD, cdi_media_present() ? kPresent : kAbsent, 4);
@@ -269,34 +274,33 @@ static void pointer_report() {
 }
 
 [[gnu::noinline]] static void report_due() {
-    while (ikat.report_time >= kReportFixed) {
-        ikat.report_time -= kReportFixed;
+    while (g_slave_clock.report_time >= kReportFixed) {
+        g_slave_clock.report_time -= kReportFixed;
         pointer_report();
     }
 }
 
 // t in fixed-point ns.
 static inline void advance(uint64_t t) {
-    ikat.report_time += t;
-    if (ikat.report_time >= kReportFixed) [[unlikely]]
+    g_slave_clock.report_time += t;
+    if (g_slave_clock.report_time >= kReportFixed) [[unlikely]]
         report_due();
-    if (ikat.delayed_mask) [[unlikely]]
+    if (g_slave_clock.delayed_mask) [[unlikely]]
         count_down_replies(t);
 }
 
 // Every tick and access starts here. The media generation is read from its
 // counter directly: a call on every tick would cost more than the rest.
 static inline void touch() {
-    if (!ikat.initialised) [[unlikely]]
+    if (!g_slave_clock.initialised) [[unlikely]]
         initialise();
-    if (s_media_generation->load(std::memory_order_relaxed) != ikat.generation) [[unlikely]]
+    if (g_slave_clock.media_generation->load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
         media_changed();
 }
 
-void slave_increment_time(double ns) {
-    touch();
-    advance(uint64_t(int64_t(ns * kFixedPerNs)));
-}
+void slave_touch() { touch(); }
+void slave_report_due() { report_due(); }
+void slave_count_down_replies(uint64_t t) { count_down_replies(t); }
 
 void slave_advance_quiet(uint64_t ns) {
     touch();
@@ -304,11 +308,11 @@ void slave_advance_quiet(uint64_t ns) {
 }
 
 uint32_t slave_quiet_quanta(uint32_t n, uint64_t quantum_ns) {
-    if (!ikat.initialised || cdi_media_generation() != ikat.generation) return 0;
+    if (!g_slave_clock.initialised || cdi_media_generation() != g_slave_clock.generation) return 0;
     if (quantum_ns == 0) return n;
     // A batch may end on an event, never pass it.
     uint64_t q = quantum_ns << kFixedShift;
-    uint64_t k = (kReportFixed - ikat.report_time) / q;
+    uint64_t k = (kReportFixed - g_slave_clock.report_time) / q;
     for (int c = 0; c < kChannels; ++c) {
         const Delayed& d = ikat.channel[c].delayed;
         if (d.pending && d.left / q < k) k = d.left / q;
@@ -370,7 +374,7 @@ void slave_write(uint32_t address, uint8_t value, uint32_t size) {
 void slave_debug_state(SlaveDebugState* out) {
     if (!out) return;
     *out = SlaveDebugState{};
-    out->initialised = ikat.initialised;
+    out->initialised = g_slave_clock.initialised;
     memcpy(out->registers, ikat.reg, sizeof out->registers);
     for (int c = 0; c < kChannels; ++c) {
         const Channel& ch = ikat.channel[c];
@@ -382,7 +386,7 @@ void slave_debug_state(SlaveDebugState* out) {
         out->delayed_ns_left[c] = ch.delayed.left >> kFixedShift;
         memcpy(out->delayed[c], ch.delayed.bytes, sizeof ch.delayed.bytes);
     }
-    out->report_ns = ikat.report_time >> kFixedShift;
+    out->report_ns = g_slave_clock.report_time >> kFixedShift;
     out->step_counter = ikat.step_counter;
     out->last_report_word = ikat.last_report_word;
     out->follow_up_stage = ikat.follow_up;

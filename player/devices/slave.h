@@ -3,6 +3,7 @@
 // and drives the disc on channel D, interrupting the CPU on level 2. It also
 // holds the input script that sets the pointing-device word field by field.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 inline constexpr uint32_t kSlaveRegBase = 0x310000;
@@ -24,7 +25,34 @@ inline constexpr uint64_t kSlaveDiscReplyNs = 1000000;
 
 uint8_t slave_read(uint32_t address, uint32_t size);
 void slave_write(uint32_t address, uint8_t value, uint32_t size);
-void slave_increment_time(double ns);
+
+// The controller's clock in 1/65536 ns, where the board clock's inline charge
+// sees it: two tests, a conversion, an add and a compare on every tick. The
+// start, a media change, a report and a delayed reply's count are out of line.
+struct SlaveClock {
+    bool initialised;
+    uint32_t delayed_mask;  // channels with a delayed reply pending
+    uint64_t generation;    // media generation last seen
+    uint64_t report_time;   // fixed-point ns towards the next pointer report
+    const std::atomic<uint64_t>* media_generation;  // its counter, set at first use
+};
+extern SlaveClock g_slave_clock;
+inline constexpr double kSlaveFixedPerNs = 65536.0;
+inline constexpr uint64_t kSlaveReportFixed = kSlaveReportNs << 16;
+[[gnu::cold]] void slave_touch();
+[[gnu::cold]] void slave_report_due();
+[[gnu::cold]] void slave_count_down_replies(uint64_t t);
+inline void slave_increment_time(double ns) {
+    if (!g_slave_clock.initialised ||
+        g_slave_clock.media_generation->load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
+        slave_touch();
+    uint64_t t = uint64_t(int64_t(ns * kSlaveFixedPerNs));
+    g_slave_clock.report_time += t;
+    if (g_slave_clock.report_time >= kSlaveReportFixed) [[unlikely]]
+        slave_report_due();
+    if (g_slave_clock.delayed_mask) [[unlikely]]
+        slave_count_down_replies(t);
+}
 uint32_t slave_quiet_quanta(uint32_t n, uint64_t quantum_ns);
 void slave_advance_quiet(uint64_t ns);
 
