@@ -180,34 +180,7 @@ void launcher_model_bios_confirm_accept(LauncherModel* m) {
         m->bios_confirm_from_setup = 0;
         return;
     }
-    m->setup_active = m->bios_confirm_open = m->bios_play_prompt = 0;
-    if (m->prepare_bios && m->settings.bios_path[0]) {
-        launcher_model_begin_bios_prepare(m);
-        return;
-    }
-    if (m->toolchain_offered) {
-        if (m->toolchain_check && m->toolchain_check(m->pipeline_user)) {
-            m->toolchain_ready = 1;
-        } else if (!m->toolchain_ready) {
-            if (m->bios_confirm_from_setup || m->prepare_required) {
-                m->setup_active = 1;
-                m->setup_step = 0;
-                m->bios_confirm_from_setup = 0;
-            } else {
-                bios_restore_previous(m);
-            }
-            return;
-        }
-    }
-    if (m->image_loaded && m->image_path[0] && (m->prepare_disc_progress || m->prepare_disc)) {
-        lm_persist_setup_sidecars(m);
-        launcher_model_start_prepare_disc(m, m->image_path);
-        return;
-    }
-    bios_restore_previous(m);
-    m->setup_active = 1;
-    m->setup_step = 1;
-    m->bios_confirm_from_setup = 0;
+    lm_bios_regen_chain(m);
 }
 
 void launcher_model_bios_confirm_cancel(LauncherModel* m) {

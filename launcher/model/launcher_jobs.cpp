@@ -500,8 +500,12 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
 
 namespace {
 
+}  // namespace
+
+extern "C" {
+
 // Steps 4-8 of the BIOS regeneration chain.
-void bios_regen_from_step4(LauncherModel* m) {
+void lm_bios_regen_chain(LauncherModel* m) {
     m->setup_active = 0;
     m->bios_confirm_open = 0;
     m->bios_play_prompt = 0;
@@ -534,17 +538,13 @@ void bios_regen_from_step4(LauncherModel* m) {
     m->bios_confirm_from_setup = 0;
 }
 
-}  // namespace
-
-extern "C" {
-
 void launcher_model_setup_start_bios_regen(LauncherModel* m) {
     if (!m || !m->bios_prepare_offered || !m->bios_used || !m->settings.bios_path[0] || !m->bios_needs_build ||
         launcher_model_setup_bios_regen_blocker(m))
         return;
     if (m->setup_active) m->bios_confirm_from_setup = 1;
     if (busy(m)) return;
-    bios_regen_from_step4(m);
+    lm_bios_regen_chain(m);
 }
 
 void launcher_model_bios_play_generate(LauncherModel* m) {
@@ -555,7 +555,7 @@ void launcher_model_bios_play_generate(LauncherModel* m) {
         m->bios_confirm_from_setup = 0;
         return;
     }
-    bios_regen_from_step4(m);
+    lm_bios_regen_chain(m);
 }
 
 void launcher_model_import_mod_resource(LauncherModel* m, const char* mod_id, const char* feature_id,

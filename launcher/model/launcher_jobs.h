@@ -20,6 +20,10 @@ void launcher_model_begin_bios_prepare(LauncherModel* model);
 void launcher_model_start_ensure_toolchain(LauncherModel* model);
 void launcher_model_setup_start_bios_regen(LauncherModel* model);
 void launcher_model_bios_play_generate(LauncherModel* model);
+// The BIOS regeneration chain from its fourth step (BIOS prepare, toolchain,
+// disc prepare, else back to the setup's media step); the BIOS confirmation
+// runs it too.
+void lm_bios_regen_chain(LauncherModel* model);
 void launcher_model_import_mod_resource(LauncherModel* model, const char* mod_id, const char* feature_id,
                                         const char* resource_id, const char* source_path);
 void launcher_model_import_dlc(LauncherModel* model, const char* path);
