@@ -364,8 +364,11 @@ void ReplayWriter::Impl::run() {
             ok = false;
         }
         r = advance(payload, h.payload_size);
-        read_index.store(r, std::memory_order_release);
         failed = !ok || !s.timed_flush();
+        // The failure is stored before the record counts as read, so a
+        // drain that sees the ring empty also sees why it stopped.
+        if (failed) fail(3);
+        read_index.store(r, std::memory_order_release);
     }
     if (failed) {
         fail(3);
