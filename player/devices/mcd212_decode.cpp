@@ -2,6 +2,7 @@
 // pixels (0xAARRGGBB) by its coding method, file type, depth, mosaic factor
 // and pixel hold. Every write is bounded by the 768-pixel line buffer.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "player/core/memory.h"
@@ -14,28 +15,27 @@ constexpr uint32_t kMax = kMcd212LinePixels;
 // DYUV quantisation steps, as signed 8-bit values.
 constexpr int8_t kDelta[16] = {0, 1, 4, 9, 16, 27, 44, 79, -128, -79, -44, -27, -16, -9, -4, -1};
 
-// The conversion's products, t(x) = x / 256 truncated, per U or V byte.
+// The conversion in four 16-bit lanes ordered as a pixel's bytes in memory
+// (B, G, R, alpha): the sum of one entry per Y, U and V byte, clamped to
+// 0..255 and narrowed. The entries hold the products t(x) = x / 256 truncated;
+// U's alpha lane of 255 makes every pixel opaque. (GCC and Clang vector types:
+// the sum, clamps and narrowing are a few SIMD instructions.)
+using DyuvLanes = int16_t __attribute__((vector_size(8)));
+using DyuvBytes = uint8_t __attribute__((vector_size(4)));
+static_assert(std::endian::native == std::endian::little, "lanes in 0xAARRGGBB byte order");
+
 struct DyuvTables {
-    int16_t bu[256], rv[256], gu[256], gv[256];
-    constexpr DyuvTables() : bu(), rv(), gu(), gv() {
+    DyuvLanes y[256], u[256], v[256];
+    constexpr DyuvTables() : y(), u(), v() {
         for (int i = 0; i < 256; ++i) {
-            bu[i] = int16_t((i - 128) * 444 / 256);
-            rv[i] = int16_t((i - 128) * 351 / 256);
-            gu[i] = int16_t((i - 128) * 86 / 256);
-            gv[i] = int16_t((i - 128) * 179 / 256);
+            const int c = i - 128;
+            y[i] = DyuvLanes{int16_t(i), int16_t(i), int16_t(i), 0};
+            u[i] = DyuvLanes{int16_t(c * 444 / 256), int16_t(-(c * 86 / 256)), 0, 255};
+            v[i] = DyuvLanes{0, int16_t(-(c * 179 / 256)), int16_t(c * 351 / 256), 0};
         }
     }
 };
 constexpr DyuvTables kDyuv;
-
-inline uint32_t clamp255(int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-inline uint32_t dyuv_pixel(uint8_t y, uint8_t u, uint8_t v) {
-    const uint32_t b = clamp255(y + kDyuv.bu[u]);
-    const uint32_t r = clamp255(y + kDyuv.rv[v]);
-    const uint32_t g = clamp255(y - kDyuv.gu[u] - kDyuv.gv[v]);
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
 
 // Writes `count` copies of a pixel from *pos on, never past the buffer.
 inline void put(uint32_t* out, uint32_t& pos, uint32_t pixel, uint32_t count) {
@@ -147,14 +147,14 @@ uint32_t decode_bitmap(uint32_t plane, const Mcd212Regs& r, uint32_t address, ui
             const uint8_t b0 = s[2 * k], b1 = s[2 * k + 1];
             const int8_t du = kDelta[b0 >> 4], dv = kDelta[b1 >> 4];
             const uint8_t y1 = uint8_t(y + kDelta[b0 & 15]);
-            const uint32_t first = dyuv_pixel(y1, uint8_t(u + (du >> 1)), uint8_t(v + (dv >> 1)));
+            const uint32_t first = mcd212_dyuv_rgb(y1, uint8_t(u + (du >> 1)), uint8_t(v + (dv >> 1)));
             u = uint8_t(u + du);
             v = uint8_t(v + dv);
             y = uint8_t(y1 + kDelta[b1 & 15]);
             out[pos] = out[pos + step - 1] = first;
             pos += step;
             if (2 * k + 1 < count) {
-                out[pos] = out[pos + step - 1] = dyuv_pixel(y, u, v);
+                out[pos] = out[pos + step - 1] = mcd212_dyuv_rgb(y, u, v);
                 pos += step;
             }
         }
@@ -212,6 +212,14 @@ uint32_t decode_run_length(uint32_t plane, const Mcd212Regs& r, uint32_t address
 }
 
 }  // namespace
+
+uint32_t mcd212_dyuv_rgb(uint8_t y, uint8_t u, uint8_t v) {
+    constexpr DyuvLanes zero = {0, 0, 0, 0}, full = {255, 255, 255, 255};
+    DyuvLanes sum = kDyuv.y[y] + kDyuv.u[u] + kDyuv.v[v];
+    sum = sum < zero ? zero : sum;
+    sum = sum > full ? full : sum;
+    return std::bit_cast<uint32_t>(__builtin_convertvector(sum, DyuvBytes));
+}
 
 uint8_t mcd212_source_byte(uint32_t address) {
     if (address < kRamBankSize) return g_ram0[address];

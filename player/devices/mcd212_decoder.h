@@ -62,6 +62,8 @@ uint64_t mcd212_published_fields();
 void mcd212_video_control(uint32_t plane, uint32_t word);
 uint32_t decode_plane(uint32_t plane, uint32_t address, uint32_t other_address, uint32_t width);
 void mcd212_pixel_hold(uint32_t plane);
+// One DYUV pixel's colour (0xFFRRGGBB) from its Y, U and V bytes.
+uint32_t mcd212_dyuv_rgb(uint8_t y, uint8_t u, uint8_t v);
 Mcd212PlaneSource scanout_source(uint32_t plane, uint32_t address, uint32_t other_address, uint32_t width);
 
 // A source byte of guest DRAM; outside both banks the decoder stops.

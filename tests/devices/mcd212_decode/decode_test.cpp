@@ -173,6 +173,26 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"method_off", 0, plane(kMethodOff), 0, 768, 384, bytes_of({1}, 384), {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The decoder converts through precomputed lanes; every Y, U, V byte triple
+// must give what the products and clamps give when worked out directly.
+TEST(DecodeDyuv, ConversionMatchesTheFormulaForEveryInput) {
+    auto clamp = [](int c) { return uint32_t(c < 0 ? 0 : c > 255 ? 255 : c); };
+    auto t = [](int x) { return x / 256; };  // truncates towards zero
+    uint32_t wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int u = 0; u < 256; ++u)
+            for (int v = 0; v < 256; ++v) {
+                const uint32_t b = clamp(y + t((u - 128) * 444)), r = clamp(y + t((v - 128) * 351));
+                const uint32_t g = clamp(y - t((u - 128) * 86) - t((v - 128) * 179));
+                const uint32_t expected = 0xFF000000u | r << 16 | g << 8 | b;
+                const uint32_t got = mcd212_dyuv_rgb(uint8_t(y), uint8_t(u), uint8_t(v));
+                if (got != expected && wrong++ < 5)
+                    ADD_FAILURE() << "Y " << y << " U " << u << " V " << v << ": " << std::hex << got
+                                  << " != " << expected;
+            }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(DecodeHold, GroupsTakeTheirFirstPixel) {
     memset(g_ram0, 0, sizeof g_ram0);
     mcd212_video_reset();
