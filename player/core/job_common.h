@@ -8,7 +8,7 @@
 #include "player/core/cpu.h"
 #include "player/core/landing.h"
 #include "player/core/memory.h"
-#include "player/core/timing.h"
+#include "player/core/charge.h"
 
 // An interrupt would be taken before the next step.
 inline bool job_irq_due() {
@@ -20,9 +20,7 @@ inline bool job_irq_due() {
 // One step done: counted and charged as a translated instruction is.
 inline void job_charge(uint32_t cycles) {
     g_hle_operation_count += 1;
-    g_cycle_accumulator += cycles;
-    g_audio_cycle_counter += cycles;
-    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
+    runtime_hand_to_board(cycles);
 }
 
 // [addr, addr + len) lies wholly inside RAM bank 0 or RAM bank 1.

@@ -2,10 +2,10 @@
 // deferred charge of exception entries.
 #include "player/core/timing.h"
 
+#include "player/core/charge.h"
 #include "player/devices/mcd212.h"
 
 uint32_t g_cycle_accumulator;
-uint32_t g_vblank_threshold;  // never assigned: the board sees every instruction
 uint32_t g_audio_cycle_counter;
 uint64_t g_native_insn_count;
 uint64_t g_hle_operation_count;
@@ -15,6 +15,16 @@ uint64_t g_frame_count;
 void glue_check_vblank() {
     mcd212_tick(g_cycle_accumulator);
     g_cycle_accumulator = 0;
+}
+
+void runtime_charge_variable(uint32_t cycles) {
+    g_native_insn_count += 1;
+    runtime_hand_to_board(cycles);
+}
+
+void runtime_charge_deferred(uint32_t cycles) {
+    g_cycle_accumulator += cycles;
+    glue_check_vblank();
 }
 
 void runtime_defer_exception_cycles(uint32_t n) {

@@ -5,7 +5,8 @@
 inline constexpr uint32_t kCpuHz = 15104900;
 
 extern uint32_t g_cycle_accumulator;
-extern uint32_t g_vblank_threshold;
+// Never assigned: the board sees every instruction.
+inline constexpr uint32_t g_vblank_threshold = 0;
 extern uint32_t g_audio_cycle_counter;
 extern uint64_t g_native_insn_count;
 extern uint64_t g_hle_operation_count;
@@ -13,6 +14,7 @@ extern uint64_t g_total_cycles;
 extern uint64_t g_frame_count;
 
 void glue_check_vblank();
+[[gnu::cold]] void runtime_charge_deferred(uint32_t cycles);
 void runtime_defer_exception_cycles(uint32_t n);
 void runtime_set_realtime_pacing(int on);
 
@@ -23,7 +25,7 @@ inline constexpr uint64_t kRuntimePacePoint = 151048;  // cycles
 extern int g_realtime_pacing;
 extern uint64_t g_pace_pending_cycles;
 [[gnu::cold]] int runtime_pace_point();
-inline int runtime_pace_cycles(uint32_t cycles) {
+[[gnu::always_inline]] inline int runtime_pace_cycles(uint32_t cycles) {
     if (!g_realtime_pacing) return 0;
     g_pace_pending_cycles += cycles;
     if (g_pace_pending_cycles <= kRuntimePacePoint) [[likely]]
@@ -41,10 +43,3 @@ struct RuntimeClock {
 };
 void runtime_set_clock(const RuntimeClock* clock);  // null restores the host clock
 
-// Charge one translated instruction and hand the cycles to the board clock.
-inline void runtime_charge(uint32_t cycles) {
-    g_native_insn_count += 1;
-    g_cycle_accumulator += cycles;
-    g_audio_cycle_counter += cycles;
-    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
-}

@@ -63,13 +63,16 @@ extern CdicClock g_cdic_clock;
 inline constexpr double kCdicFixedPerNs = 65536.0;
 [[gnu::cold]] void cdic_start_clock();
 [[gnu::cold]] void cdic_catch_up();
-inline void cdic_increment_time(double ns) {
+constexpr uint64_t cdic_fixed_of(double ns) { return uint64_t(int64_t(ns * kCdicFixedPerNs)); }
+// The tick with its duration already converted.
+[[gnu::always_inline]] inline void cdic_increment_fixed(uint64_t t) {
     if (!g_cdic_clock.started) [[unlikely]]
         cdic_start_clock();
-    g_cdic_clock.pending += uint64_t(int64_t(ns * kCdicFixedPerNs));
+    g_cdic_clock.pending += t;
     if (g_cdic_clock.pending >= g_cdic_clock.deadline) [[unlikely]]
         cdic_catch_up();
 }
+[[gnu::always_inline]] inline void cdic_increment_time(double ns) { cdic_increment_fixed(cdic_fixed_of(ns)); }
 uint32_t cdi_streaming_quiet_quanta(uint32_t n, uint64_t quantum_ns);
 uint16_t cdic_dma_pull_word();
 void cdic_dma_push_word(uint16_t word);

@@ -1,5 +1,6 @@
 // MCD212 display timing, its directly addressed registers and the board clock.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "player/core/timing.h"
@@ -31,14 +32,32 @@ extern uint16_t g_mcd212_slot[32];
 extern double g_mcd212_line_time;  // ns accumulated towards the end of the current line
 [[gnu::cold]] void mcd212_run_lines();
 inline double mcd212_line_length() { return (g_mcd212_slot[DCR1] & 0x4000) ? 63560.0 : 64000.0; }
-inline int mcd212_tick(uint32_t cycles) {
-    double ns = cycles * kMcd212NsPerCycle;
+// A tick's duration and the devices' conversions of it. Instructions charge
+// few cycles, so the steps of small counts are a table, computed by the very
+// expressions the devices use; the conversions leave the common tick.
+struct Mcd212Step {
+    double ns;
+    uint64_t slave_fixed, cdic_fixed;
+    int64_t nvram_units;
+};
+constexpr Mcd212Step mcd212_step_of(uint32_t cycles) {
+    const double ns = cycles * kMcd212NsPerCycle;
+    return {ns, slave_fixed_of(ns), cdic_fixed_of(ns), nvram_to_units(ns)};
+}
+inline constexpr uint32_t kMcd212TableSteps = 256;
+inline constexpr auto kMcd212Steps = [] {
+    std::array<Mcd212Step, kMcd212TableSteps> t{};
+    for (uint32_t c = 0; c < kMcd212TableSteps; ++c) t[c] = mcd212_step_of(c);
+    return t;
+}();
+[[gnu::always_inline]] inline int mcd212_tick(uint32_t cycles) {
+    const Mcd212Step s = cycles < kMcd212TableSteps ? kMcd212Steps[cycles] : mcd212_step_of(cycles);
     periph_increment_timer(cycles);
-    slave_increment_time(ns);
-    cdic_increment_time(ns);
-    nvram_increment_clock(ns);
+    slave_increment_fixed(s.slave_fixed);
+    cdic_increment_fixed(s.cdic_fixed);
+    nvram_increment_units(s.ns, s.nvram_units);
     g_total_cycles += cycles;
-    g_mcd212_line_time += ns;
+    g_mcd212_line_time += s.ns;
     if (g_mcd212_line_time >= mcd212_line_length()) [[unlikely]]
         mcd212_run_lines();
     return runtime_pace_cycles(cycles);

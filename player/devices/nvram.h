@@ -37,19 +37,22 @@ inline constexpr int64_t kNvramHundredthUnits = 10000000LL << 20;
 inline constexpr double kNvramMaxStepNs = 4294967296.0;
 inline constexpr uint8_t kNvramWeekday = 4, kNvramClockStopped = 0x20;
 // A duration of at most kNvramMaxStepNs; negative or NaN ones add nothing.
-inline int64_t nvram_to_units(double ns) { return ns > 0.0 ? int64_t(ns * kNvramUnitsPerNs) : 0; }
+constexpr int64_t nvram_to_units(double ns) { return ns > 0.0 ? int64_t(ns * kNvramUnitsPerNs) : 0; }
 [[gnu::cold]] void nvram_carry();
 [[gnu::cold]] void nvram_increment_long(double ns);
-inline void nvram_increment_clock(double ns) {
+// The tick given ns and its conversion nvram_to_units(ns), which is only
+// used when ns is a short step.
+[[gnu::always_inline]] inline void nvram_increment_units(double ns, int64_t units) {
     if (g_nvram_clock.regs[kNvramWeekday] & kNvramClockStopped) return;
     if (ns > kNvramMaxStepNs) [[unlikely]] {
         nvram_increment_long(ns);
         return;
     }
-    int64_t acc = g_nvram_clock.acc + nvram_to_units(ns);
+    int64_t acc = g_nvram_clock.acc + units;
     g_nvram_clock.acc = acc;
     if (acc >= kNvramHundredthUnits) [[unlikely]]
         nvram_carry();
 }
+[[gnu::always_inline]] inline void nvram_increment_clock(double ns) { nvram_increment_units(ns, nvram_to_units(ns)); }
 uint32_t nvram_quiet_quanta(uint32_t n, double quantum_ns);
 void nvram_advance_quiet(uint32_t n, double quantum_ns);

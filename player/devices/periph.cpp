@@ -3,6 +3,7 @@
 // the three timers at CPU clock / 96, DMA channel 1 to the CD interface).
 #include "player/devices/periph.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "player/core/cpu.h"
@@ -17,8 +18,10 @@ struct Device {
 
 }  // namespace
 
-uint32_t g_periph_timer_remainder;
+int64_t g_periph_timer_due;
 static Device device;
+static uint32_t timer_remainder;  // cycles of the current tick already counted
+static int64_t timer_armed;       // g_periph_timer_due when the counters were last up to date
 static bool dma_running;  // a transfer that writes into the CD interface must not restart itself
 
 static inline uint8_t& reg(uint32_t address) { return device.image[address - kPeriphBase]; }
@@ -29,11 +32,15 @@ static inline void set16(uint32_t address, uint16_t value) {
 }
 static inline bool in_image(uint32_t address) { return address - kPeriphBase < kPeriphSize; }
 
+static void bring_timers_up_to_date();
+static void arm_timers();
+
 void periph_reset() {
     memset(&device, 0, sizeof device);
-    g_periph_timer_remainder = 0;
+    timer_remainder = 0;
     reg(PERIPH_USR) = 0x04;
     dma_running = false;
+    arm_timers();
 }
 
 uint8_t periph_lir() { return reg(PERIPH_LIR); }
@@ -88,16 +95,19 @@ static void write_byte(uint32_t address, uint8_t value) {
 }
 
 uint32_t periph_read(uint32_t address, int size) {
+    bring_timers_up_to_date();
     uint32_t value = 0;
     for (int i = 0; i < size; ++i) value = value << 8 | read_byte(address + uint32_t(i));
     return value;
 }
 
 void periph_write(uint32_t address, uint32_t value, int size) {
+    bring_timers_up_to_date();
     for (int i = 0; i < size; ++i) {
         int shift = 8 * (size - 1 - i);
         write_byte(address + uint32_t(i), shift < 32 ? uint8_t(value >> shift) : 0);
     }
+    arm_timers();  // a counter, the reload or a mode may have changed
 }
 
 static inline uint32_t t1_mode() { return (reg(PERIPH_TCR) >> 4) & 3; }
@@ -147,11 +157,6 @@ static void timer_tick() {
     }
 }
 
-void periph_timer_ticks(uint64_t total) {
-    g_periph_timer_remainder = uint32_t(total % kPeriphCyclesPerTick);
-    for (uint64_t ticks = total / kPeriphCyclesPerTick; ticks > 0; --ticks) timer_tick();
-}
-
 // Ticks until the first overflow among the running timers (at least 1).
 static uint32_t ticks_to_overflow() {
     uint32_t k = 65536u - get16(PERIPH_T0);
@@ -167,25 +172,16 @@ static uint32_t ticks_to_overflow() {
 }
 
 uint32_t periph_quiet_quanta(uint32_t n) {
-    uint64_t quiet_cycles = uint64_t(ticks_to_overflow()) * kPeriphCyclesPerTick - g_periph_timer_remainder - 1;
+    bring_timers_up_to_date();
+    uint64_t quiet_cycles = uint64_t(ticks_to_overflow()) * kPeriphCyclesPerTick - timer_remainder - 1;
     uint64_t quanta = quiet_cycles / 25;
     return quanta < n ? uint32_t(quanta) : n;
 }
 
-void periph_advance_quiet(uint32_t cycles) {
-    uint64_t total = uint64_t(g_periph_timer_remainder) + cycles;
-    g_periph_timer_remainder = uint32_t(total % kPeriphCyclesPerTick);
-    uint64_t ticks = total / kPeriphCyclesPerTick;
-    if (ticks == 0) return;
-    if (ticks >= ticks_to_overflow()) {
-        // More than the quiet bound allowed: tick one by one so no overflow,
-        // reload or interrupt is lost.
-        for (; ticks > 0; --ticks) timer_tick();
-        return;
-    }
-    // No counter wraps, so they all move by the same amount and an equality
-    // with PERIPH_T0 holds after the advance exactly when it held before.
-    uint16_t step = uint16_t(ticks);
+// Ticks that wrap no counter only count: every running counter moves by the
+// same amount, so an equality with PERIPH_T0 holds after them exactly when it
+// held before, and a mode-3 timer's flags are cleared as by each tick.
+static void count_quiet_ticks(uint16_t step) {
     uint16_t t0 = get16(PERIPH_T0);
     set16(PERIPH_T0, uint16_t(t0 + step));
     if (uint32_t mode = t1_mode()) {
@@ -200,6 +196,43 @@ void periph_advance_quiet(uint32_t cycles) {
         if (mode == 3) reg(PERIPH_TSR) &= uint8_t(~0x03);
         if (t2 == t0) reg(PERIPH_TSR) |= 0x08;
     }
+}
+
+// The ticks of `cycles` more, as if ticked one by one: those before the first
+// overflow at once, the overflow's tick and any after it one by one, so no
+// overflow, reload or interrupt is lost.
+static void count_cycles(uint64_t cycles) {
+    uint64_t total = uint64_t(timer_remainder) + cycles;
+    timer_remainder = uint32_t(total % kPeriphCyclesPerTick);
+    uint64_t ticks = total / kPeriphCyclesPerTick;
+    const uint64_t quiet = std::min<uint64_t>(ticks, ticks_to_overflow() - 1);
+    if (quiet > 0) count_quiet_ticks(uint16_t(quiet));
+    for (ticks -= quiet; ticks > 0; --ticks) timer_tick();
+}
+
+// What the timers took since they were last up to date, counted now.
+static void bring_timers_up_to_date() {
+    const int64_t taken = timer_armed - g_periph_timer_due;
+    timer_armed = g_periph_timer_due;
+    if (taken > 0) count_cycles(uint64_t(taken));
+}
+
+// The overflow's tick comes when the cycles taken reach `room`.
+static void arm_timers() {
+    const uint64_t room = uint64_t(ticks_to_overflow()) * kPeriphCyclesPerTick - timer_remainder;
+    g_periph_timer_due = int64_t(room) - 1;
+    timer_armed = g_periph_timer_due;
+}
+
+void periph_timer_overflow_due() {
+    bring_timers_up_to_date();
+    arm_timers();
+}
+
+void periph_advance_quiet(uint32_t cycles) {
+    bring_timers_up_to_date();
+    count_cycles(cycles);
+    arm_timers();
 }
 
 void periph_ciap_dma_request(uint32_t control) {

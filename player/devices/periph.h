@@ -33,17 +33,18 @@ uint8_t periph_lir();
 uint32_t periph_read(uint32_t address, int size);
 void periph_write(uint32_t address, uint32_t value, int size);
 // The timers tick every 96 cycles; between ticks the board clock's charge is
-// an add and a compare, inline. The ticks themselves are out of line.
+// a subtraction and a sign test, inline. Between overflows a tick only
+// counts, so the counters are brought up to date when the guest reaches a
+// timer register or the first overflow among the running timers is due:
+// g_periph_timer_due is the cycles the timers can still take before that
+// overflow's tick, minus one.
 inline constexpr uint32_t kPeriphCyclesPerTick = 96;
-extern uint32_t g_periph_timer_remainder;  // cycles not yet turned into a timer tick
-[[gnu::cold]] void periph_timer_ticks(uint64_t total);
-inline void periph_increment_timer(uint32_t cycles) {
-    uint64_t total = uint64_t(g_periph_timer_remainder) + cycles;
-    if (total < kPeriphCyclesPerTick) [[likely]] {
-        g_periph_timer_remainder = uint32_t(total);
-        return;
-    }
-    periph_timer_ticks(total);
+extern int64_t g_periph_timer_due;
+[[gnu::cold]] void periph_timer_overflow_due();
+[[gnu::always_inline]] inline void periph_increment_timer(uint32_t cycles) {
+    g_periph_timer_due -= cycles;
+    if (g_periph_timer_due < 0) [[unlikely]]
+        periph_timer_overflow_due();
 }
 uint32_t periph_quiet_quanta(uint32_t n);
 void periph_advance_quiet(uint32_t cycles);

@@ -42,17 +42,20 @@ inline constexpr uint64_t kSlaveReportFixed = kSlaveReportNs << 16;
 [[gnu::cold]] void slave_touch();
 [[gnu::cold]] void slave_report_due();
 [[gnu::cold]] void slave_count_down_replies(uint64_t t);
-inline void slave_increment_time(double ns) {
+constexpr uint64_t slave_fixed_of(double ns) { return uint64_t(int64_t(ns * kSlaveFixedPerNs)); }
+// The tick with its duration already converted (the board clock keeps the
+// conversions of small cycle counts in a table).
+[[gnu::always_inline]] inline void slave_increment_fixed(uint64_t t) {
     if (!g_slave_clock.initialised ||
         g_slave_clock.media_generation->load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
         slave_touch();
-    uint64_t t = uint64_t(int64_t(ns * kSlaveFixedPerNs));
     g_slave_clock.report_time += t;
     if (g_slave_clock.report_time >= kSlaveReportFixed) [[unlikely]]
         slave_report_due();
     if (g_slave_clock.delayed_mask) [[unlikely]]
         slave_count_down_replies(t);
 }
+[[gnu::always_inline]] inline void slave_increment_time(double ns) { slave_increment_fixed(slave_fixed_of(ns)); }
 uint32_t slave_quiet_quanta(uint32_t n, uint64_t quantum_ns);
 void slave_advance_quiet(uint64_t ns);
 

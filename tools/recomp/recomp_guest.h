@@ -12,6 +12,7 @@
 #include "player/core/interp.h"
 #include "player/core/m68k_ops.h"
 #include "player/core/memory.h"
+#include "player/core/charge.h"
 #include "player/core/timing.h"
 
 // split is the count of returns discarded at this host call level (a

@@ -9,6 +9,7 @@
 #include "player/core/debug.h"
 #include "player/core/dispatch.h"
 #include "player/core/memory.h"
+#include "player/core/charge.h"
 #include "player/core/timing.h"
 #include "tests/support/hand_guest.h"
 

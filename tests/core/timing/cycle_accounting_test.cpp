@@ -1,6 +1,7 @@
 // The accumulator and the deferred exception charge.
 #include <gtest/gtest.h>
 
+#include "player/core/charge.h"
 #include "player/core/timing.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "player/core/dispatch.h"
 #include "player/core/landing.h"
 #include "player/core/memory.h"
+#include "player/core/charge.h"
 #include "player/core/timing.h"
 #include "tests/support/hand_guest.h"
 
