@@ -36,7 +36,9 @@ double speed_from_environment() {
 
 // The state the inline common path in timing.h reads.
 int g_realtime_pacing;
-uint64_t g_pace_pending_cycles;
+int64_t g_pace_due = std::numeric_limits<int64_t>::max();
+
+static uint64_t pending_cycles() { return uint64_t(int64_t(kRuntimePacePoint) - g_pace_due); }
 
 void runtime_set_clock(const RuntimeClock* clock) {
     s_clock = clock ? *clock : kHostClock;
@@ -49,16 +51,20 @@ void runtime_set_clock(const RuntimeClock* clock) {
 void runtime_set_realtime_pacing(int on) {
     g_realtime_pacing = on != 0;
     s_realtime_speed = speed_from_environment();
-    g_pace_pending_cycles = 0;
+    g_pace_due = g_realtime_pacing ? int64_t(kRuntimePacePoint) : std::numeric_limits<int64_t>::max();
     s_pace_deadline = 0;
 }
 
 int runtime_pace_point() {
+    if (!g_realtime_pacing) {
+        g_pace_due = std::numeric_limits<int64_t>::max();
+        return 0;
+    }
     double now = s_clock.now_seconds(s_clock.user);
     // Far behind (the host stalled): start again from now instead of racing.
     double base = (s_pace_deadline != 0 && s_pace_deadline + kMaxLag >= now) ? s_pace_deadline : now;
-    s_pace_deadline = base + double(g_pace_pending_cycles) / (double(kCpuHz) * s_realtime_speed);
-    g_pace_pending_cycles = 0;
+    s_pace_deadline = base + double(pending_cycles()) / (double(kCpuHz) * s_realtime_speed);
+    g_pace_due = int64_t(kRuntimePacePoint);
 
     for (;;) {
         double remaining = s_pace_deadline - s_clock.now_seconds(s_clock.user);
@@ -72,7 +78,7 @@ int runtime_pace_point() {
 
 uint32_t runtime_pacing_quiet_quanta(uint32_t limit) {
     if (!g_realtime_pacing) return limit;
-    if (g_pace_pending_cycles > kRuntimePacePoint) return 0;
-    uint64_t q = (kRuntimePacePoint - g_pace_pending_cycles) / kQuantum;
+    if (g_pace_due < 0) return 0;
+    uint64_t q = uint64_t(g_pace_due) / kQuantum;  // (the point - the cycles pending) / a quantum
     return q < limit ? uint32_t(q) : limit;
 }

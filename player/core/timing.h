@@ -1,6 +1,7 @@
 // Cycle accounting and real-time pacing.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 inline constexpr uint32_t kCpuHz = 15104900;
 
@@ -18,17 +19,19 @@ void glue_check_vblank();
 void runtime_defer_exception_cycles(uint32_t n);
 void runtime_set_realtime_pacing(int on);
 
-// Pacing between its points is an add and a compare, inline where the board
-// clock charges every instruction; the point itself (a hundredth of a guest
-// second: the host deadline and the sleep) is out of line.
+// Pacing between its points is a subtraction and a sign test, inline where
+// the board clock charges every instruction; the point itself (a hundredth of
+// a guest second: the host deadline and the sleep) is out of line.
+// g_pace_due is the cycles still to go before the next point, minus one
+// (INT64_MAX while pacing is off), so the cycles pending are
+// kRuntimePacePoint - g_pace_due.
 inline constexpr uint64_t kRuntimePacePoint = 151048;  // cycles
 extern int g_realtime_pacing;
-extern uint64_t g_pace_pending_cycles;
+extern int64_t g_pace_due;
 [[gnu::cold]] int runtime_pace_point();
 [[gnu::always_inline]] inline int runtime_pace_cycles(uint32_t cycles) {
-    if (!g_realtime_pacing) return 0;
-    g_pace_pending_cycles += cycles;
-    if (g_pace_pending_cycles <= kRuntimePacePoint) [[likely]]
+    g_pace_due -= cycles;
+    if (g_pace_due >= 0) [[likely]]
         return 0;
     return runtime_pace_point();
 }

@@ -66,11 +66,29 @@ struct Ciap {
 }  // namespace
 
 static Ciap ciap;
-// The clock's state lives where the inline charge in the header sees it.
-CdicClock g_cdic_clock;
-static bool& started = g_cdic_clock.started;
-static uint64_t& pending = g_cdic_clock.pending;    // fixed-point ns not yet applied
-static uint64_t& deadline = g_cdic_clock.deadline;  // fixed-point ns to the next event, kNever when none
+static bool started;
+static uint64_t pending;   // fixed-point ns not yet applied
+static uint64_t deadline;  // fixed-point ns to the next event, kNever when none
+// The ticks subtract from g_cdic_due; what they took since `armed` was last
+// set is still to be added to pending.
+int64_t g_cdic_due = -1;
+static int64_t armed = -1;
+
+static void take_ticks() {
+    pending += uint64_t(armed - g_cdic_due);
+    armed = g_cdic_due;
+}
+
+// Called whenever pending or deadline changed, with the ticks taken.
+static void arm() {
+    if (!started)
+        g_cdic_due = -1;
+    else if (deadline <= pending)
+        g_cdic_due = -1;
+    else
+        g_cdic_due = deadline - pending > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(deadline - pending) - 1;
+    armed = g_cdic_due;
+}
 
 // ---- image helpers ------------------------------------------------------
 
@@ -107,12 +125,14 @@ static void start() {
     pending = 0;
     deadline = kNever;
     started = true;
+    arm();
 }
 
 void cdic_reset() {
     started = false;
     pending = 0;
     deadline = kNever;
+    arm();
 }
 
 static void reset_data_path() {
@@ -314,12 +334,15 @@ static void recompute_deadline() {
         if (to_sector < d) d = to_sector;
     }
     deadline = d;
+    arm();
 }
 
 static void apply_pending() {
+    take_ticks();
     uint64_t t = pending;
     pending = 0;
     if (t) advance_streaming(t);
+    arm();
 }
 
 // Every entry point but the tick: started, and nothing pending.
@@ -333,11 +356,25 @@ static void enter() {
     recompute_deadline();
 }
 
-void cdic_start_clock() { start(); }
-void cdic_catch_up() { catch_up(); }
+// A tick brought g_cdic_due below zero: the first tick starts the controller
+// (its time counts from there), any other has reached the next event.
+void cdic_catch_up() {
+    if (!started) {
+        const uint64_t taken = uint64_t(armed - g_cdic_due);
+        start();
+        pending = taken;
+    } else {
+        take_ticks();
+    }
+    if (pending >= deadline)
+        catch_up();
+    else
+        arm();
+}
 
 uint32_t cdi_streaming_quiet_quanta(uint32_t n, uint64_t quantum_ns) {
     if (!started) return 0;
+    take_ticks();
     if (deadline == kNever || quantum_ns == 0) return n;
     // A batch may end on the event, never pass it.
     uint64_t k = (deadline - pending) / (quantum_ns << kFixedShift);
@@ -354,6 +391,7 @@ void cdi_streaming_job_state(CdiStreamingJobState* out) {
     *out = CdiStreamingJobState{};
     out->started = started;
     if (!started) return;
+    take_ticks();
     out->data_running = ciap.running;
     out->position_valid = ciap.position_valid;
     out->position_held = ciap.position_held;

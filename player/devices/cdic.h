@@ -52,24 +52,18 @@ inline constexpr uint64_t kCdicTransportTimerNs = 20000;
 uint16_t cdic_read(uint32_t address, uint32_t size);
 void cdic_write(uint32_t address, uint32_t value, uint32_t size);
 // The drive's clock in 1/65536 ns. Between its events (a sector, a buffer of
-// audio, the transport timer) the board clock's charge is inline: a convert,
-// an add and a compare; the events themselves are out of line.
-struct CdicClock {
-    bool started;
-    uint64_t pending;   // fixed-point ns not yet applied
-    uint64_t deadline;  // fixed-point ns to the next event, UINT64_MAX when none
-};
-extern CdicClock g_cdic_clock;
+// audio, the transport timer) the board clock's charge is inline: a
+// subtraction and a sign test; the start and the events are out of line.
+// g_cdic_due is the time the controller can still take before its next
+// event, minus one (-1 before its start, so the first tick starts it).
+extern int64_t g_cdic_due;
 inline constexpr double kCdicFixedPerNs = 65536.0;
-[[gnu::cold]] void cdic_start_clock();
 [[gnu::cold]] void cdic_catch_up();
 constexpr uint64_t cdic_fixed_of(double ns) { return uint64_t(int64_t(ns * kCdicFixedPerNs)); }
 // The tick with its duration already converted.
 [[gnu::always_inline]] inline void cdic_increment_fixed(uint64_t t) {
-    if (!g_cdic_clock.started) [[unlikely]]
-        cdic_start_clock();
-    g_cdic_clock.pending += t;
-    if (g_cdic_clock.pending >= g_cdic_clock.deadline) [[unlikely]]
+    g_cdic_due -= int64_t(t);
+    if (g_cdic_due < 0) [[unlikely]]
         cdic_catch_up();
 }
 [[gnu::always_inline]] inline void cdic_increment_time(double ns) { cdic_increment_fixed(cdic_fixed_of(ns)); }

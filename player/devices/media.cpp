@@ -21,7 +21,6 @@ struct Page {
 
 CdiDiscImage s_disc;                       // file null while nothing is mounted
 std::atomic<int> s_present{0};
-std::atomic<uint64_t> s_generation{0};
 char s_source_path[CDI_BIN_PATH_MAX];
 char original_sha[65];                     // empty until first asked for
 Page* pages;                               // newest first
@@ -100,6 +99,8 @@ bool acceptable(const CdiDiscImage* img) {
 
 }  // namespace
 
+std::atomic<uint64_t> g_cdi_media_generation{0};
+
 void cdi_media_init() {
     lock();
     free_pages();
@@ -108,7 +109,7 @@ void cdi_media_init() {
     s_source_path[0] = 0;
     original_sha[0] = 0;
     s_present.store(0);
-    s_generation.store(0);
+    g_cdi_media_generation.store(0);
     unlock();
 }
 
@@ -135,7 +136,7 @@ int cdi_media_mount(const char* path) {
     original_sha[0] = 0;
     snprintf(s_source_path, sizeof s_source_path, "%s", path);
     s_present.store(1);
-    s_generation.fetch_add(1);
+    g_cdi_media_generation.fetch_add(1);
     uint32_t sectors = s_disc.sector_count;
     unlock();
     printf("[media] inserted %s (%u raw sectors)\n", path, sectors);
@@ -154,7 +155,7 @@ int cdi_media_eject() {
     memset(&s_disc, 0, sizeof s_disc);
     original_sha[0] = 0;
     s_source_path[0] = 0;
-    s_generation.fetch_add(1);
+    g_cdi_media_generation.fetch_add(1);
     unlock();
     printf("[media] ejected\n");
     return 1;
@@ -162,8 +163,7 @@ int cdi_media_eject() {
 
 int cdi_media_present() { return s_present.load(); }
 
-uint64_t cdi_media_generation() { return s_generation.load(); }
-const std::atomic<uint64_t>* cdi_media_generation_counter() { return &s_generation; }
+uint64_t cdi_media_generation() { return g_cdi_media_generation.load(); }
 
 uint32_t cdi_media_sector_count() {
     lock();

@@ -10,7 +10,7 @@ int cdi_media_present();
 uint64_t cdi_media_generation();
 // The counter behind cdi_media_generation, for devices that look at it on
 // every tick without a call.
-const std::atomic<uint64_t>* cdi_media_generation_counter();
+extern std::atomic<uint64_t> g_cdi_media_generation;
 uint32_t cdi_media_sector_count();
 int cdi_media_track_mode();
 int cdi_media_path(char* buffer, uint32_t size);

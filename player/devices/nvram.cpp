@@ -23,8 +23,7 @@ static int64_t to_units(double ns) { return nvram_to_units(ns); }
 
 enum : uint8_t { kHundredths, kSeconds, kMinutes, kHours, kWeekday, kDay, kMonth, kYear };
 static constexpr uint8_t kHour12 = 0x80, kHourPm = 0x20;
-static constexpr uint8_t kWeekdayKept = 0x30, kClockStopped = kNvramClockStopped;
-static_assert(kWeekday == kNvramWeekday);
+static constexpr uint8_t kWeekdayKept = 0x30, kClockStopped = 0x20;
 
 static struct {
     uint8_t sram[kSramSize];
@@ -35,7 +34,12 @@ static struct {
     uint8_t written;  // a bit was written during this transfer
     uint8_t seeded;   // once per run: reset leaves it
 } rtc;
-NvramClock g_nvram_clock;
+static uint8_t clock_regs[8];
+static int64_t clock_acc;  // towards the next hundredth, in 2^-20 ns
+// The ticks subtract from g_nvram_due; what they took since `due_armed` was
+// last set is still to be added to clock_acc (or dropped, while stopped).
+int64_t g_nvram_due = INT64_MAX;
+static int64_t due_armed = INT64_MAX;
 
 static const uint8_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -53,7 +57,7 @@ static unsigned from_bcd(uint8_t v) { return (v >> 4) * 10u + (v & 15u); }
 // register's bits 4-5 stay as the guest last wrote them.
 static void latch() {
     const CdiCivilTime& t = rtc.civil;
-    uint8_t* r = g_nvram_clock.regs;
+    uint8_t* r = clock_regs;
     r[kHundredths] = to_bcd(t.hundredths);
     r[kSeconds] = to_bcd(t.second);
     r[kMinutes] = to_bcd(t.minute);
@@ -72,7 +76,7 @@ static void latch() {
 // Registers into civil time; out-of-range fields take the values a fresh
 // clock would have.
 static void commit() {
-    const uint8_t* r = g_nvram_clock.regs;
+    const uint8_t* r = clock_regs;
     CdiCivilTime& t = rtc.civil;
     unsigned year = from_bcd(r[kYear]);
     t.year = int(year < 70 ? 2000 + year : 1900 + year);
@@ -96,7 +100,7 @@ static void commit() {
     if (t.second >= 60) t.second = 0;
     t.hundredths = from_bcd(r[kHundredths]);
     if (t.hundredths >= 100) t.hundredths = 0;
-    g_nvram_clock.acc = 0;
+    clock_acc = 0;
 }
 
 static void advance_hundredth() {
@@ -117,18 +121,32 @@ static void advance_hundredth() {
     t.year += 1;
 }
 
-static bool clock_stopped() { return g_nvram_clock.regs[kWeekday] & kClockStopped; }
+static bool clock_stopped() { return clock_regs[kWeekday] & kClockStopped; }
+
+// Every entry point takes what the ticks took before it reads or changes the
+// clock, and arms the charge again when it is done.
+static void take_ticks() {
+    const int64_t taken = due_armed - g_nvram_due;
+    due_armed = g_nvram_due;
+    if (!clock_stopped()) clock_acc += taken;
+}
+
+static void arm() {
+    g_nvram_due = clock_stopped() ? INT64_MAX : kHundredthUnits - 1 - clock_acc;
+    due_armed = g_nvram_due;
+}
 
 void nvram_reset() {
     memset(rtc.sram, 0xFF, sizeof rtc.sram);
-    memset(g_nvram_clock.regs, 0, sizeof g_nvram_clock.regs);
+    memset(clock_regs, 0, sizeof clock_regs);
     rtc.civil = CdiCivilTime{1989, 1, 1, 7, 0, 0, 0, 0};
-    g_nvram_clock.acc = 0;
+    clock_acc = 0;
     rtc.recognition = 0;
     rtc.bit = 0;
     rtc.unlocked = 0;
     rtc.written = 0;
     latch();
+    arm();
 }
 
 int nvram_load_sram(const char* path) {
@@ -150,10 +168,12 @@ int nvram_seed_clock_once(const CdiCivilTime* t) {
         t->day > days_in_month(t->year, t->month) || t->weekday < 1 || t->weekday > 7 || t->hour > 23 ||
         t->minute >= 60 || t->second >= 60 || t->hundredths >= 100)
         return -1;
+    take_ticks();
     rtc.civil = *t;
-    g_nvram_clock.acc = 0;
+    clock_acc = 0;
     latch();
     rtc.seeded = 1;
+    arm();
     return 1;
 }
 
@@ -174,7 +194,7 @@ int cdi_host_local_time(CdiCivilTime* t) {
 
 // One access while the clock is unlocked: moves register bit rtc.bit.
 static uint8_t transfer(bool write, uint8_t value) {
-    uint8_t& reg = g_nvram_clock.regs[rtc.bit >> 3];
+    uint8_t& reg = clock_regs[rtc.bit >> 3];
     uint8_t mask = uint8_t(1u << (rtc.bit & 7));
     uint8_t out = 0;
     if (write) {
@@ -196,13 +216,18 @@ static uint8_t transfer(bool write, uint8_t value) {
 }
 
 uint8_t nvram_get_byte(uint32_t index) {
-    if (rtc.unlocked) return transfer(false, 0);
-    return rtc.sram[index & 0x7FFF];
+    if (!rtc.unlocked) return rtc.sram[index & 0x7FFF];
+    take_ticks();
+    const uint8_t bit = transfer(false, 0);
+    arm();
+    return bit;
 }
 
 void nvram_set_byte(uint32_t index, uint8_t value) {
     if (rtc.unlocked) {
-        transfer(true, value);
+        take_ticks();
+        transfer(true, value);  // may stop or start the clock, or set it
+        arm();
         return;
     }
     rtc.sram[index & 0x7FFF] = value;
@@ -219,23 +244,26 @@ void nvram_set_byte(uint32_t index, uint8_t value) {
 void nvram_clock_now(CdiCivilTime* out) { *out = rtc.civil; }
 
 [[gnu::noinline]] static void carry_hundredths() {
-    while (g_nvram_clock.acc >= kHundredthUnits) {
-        g_nvram_clock.acc -= kHundredthUnits;
+    while (clock_acc >= kHundredthUnits) {
+        clock_acc -= kHundredthUnits;
         advance_hundredth();
     }
 }
 
 static void add_units(int64_t units) {
-    int64_t acc = g_nvram_clock.acc + units;
-    g_nvram_clock.acc = acc;
+    int64_t acc = clock_acc + units;
+    clock_acc = acc;
     if (acc >= kHundredthUnits) [[unlikely]]
         carry_hundredths();
 }
 
-void nvram_carry() { carry_hundredths(); }
+void nvram_carry() {
+    take_ticks();
+    carry_hundredths();
+    arm();
+}
 
-// Spans longer than a step, from the inline charge.
-void nvram_increment_long(double ns) {
+static void add_long(double ns) {
     if (clock_stopped()) return;
     if (ns > kMaxStepNs) [[unlikely]] {
         // Long spans (tests, a debugger) in steps; infinity stays at the cap.
@@ -245,13 +273,21 @@ void nvram_increment_long(double ns) {
     add_units(to_units(ns));
 }
 
+// Spans longer than a step, from the inline charge.
+void nvram_increment_long(double ns) {
+    take_ticks();
+    add_long(ns);
+    arm();
+}
+
 uint32_t nvram_quiet_quanta(uint32_t n, double quantum_ns) {
     if (n == 0 || clock_stopped()) return n;
+    take_ticks();
     if (!(quantum_ns <= kMaxStepNs)) return 0;
     int64_t q = to_units(quantum_ns);
     if (q == 0) return n;
     // The largest count that stays below the next hundredth.
-    int64_t fit = (kHundredthUnits - 1 - g_nvram_clock.acc) / q;
+    int64_t fit = (kHundredthUnits - 1 - clock_acc) / q;
     if (fit <= 0) return 0;
     return fit >= int64_t(n) ? n : uint32_t(fit);
 }
@@ -259,10 +295,12 @@ uint32_t nvram_quiet_quanta(uint32_t n, double quantum_ns) {
 // The same as n single ticks of one quantum, crossings included.
 void nvram_advance_quiet(uint32_t n, double quantum_ns) {
     if (clock_stopped()) return;
+    take_ticks();
     if (!(quantum_ns <= kMaxStepNs)) {
-        for (uint32_t i = 0; i < n; ++i) nvram_increment_clock(quantum_ns);
-        return;
+        for (uint32_t i = 0; i < n; ++i) add_long(quantum_ns);
+    } else {
+        int64_t q = to_units(quantum_ns);
+        for (uint32_t i = 0; i < n; ++i) add_units(q);
     }
-    int64_t q = to_units(quantum_ns);
-    for (uint32_t i = 0; i < n; ++i) add_units(q);
+    arm();
 }

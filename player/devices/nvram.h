@@ -21,21 +21,17 @@ void nvram_set_byte(uint32_t index, uint8_t value);
 // The running clock's civil time, as the next latch would see it.
 void nvram_clock_now(CdiCivilTime* out);
 
-// The clock's registers and its time towards the next hundredth, where the
-// board clock's inline charge sees them: on every tick a test of the stop bit,
-// one add and one compare. Time is kept in fixed point, 2^-20 ns units:
-// integer adds keep that path short and n single steps of a quantum sum
-// exactly to n quanta.
-struct NvramClock {
-    uint8_t regs[8];
-    int64_t acc;  // towards the next hundredth, in 2^-20 ns
-};
-extern NvramClock g_nvram_clock;
+// The clock's time towards the next hundredth is kept in fixed point, 2^-20
+// ns units: integer adds keep the board clock's inline charge short and n
+// single steps of a quantum sum exactly to n quanta. The charge is a
+// subtraction from g_nvram_due, the units the clock can still take before
+// the next hundredth, minus one (INT64_MAX while the clock is stopped), and
+// a sign test; the hundredth itself is out of line.
+extern int64_t g_nvram_due;
 inline constexpr double kNvramUnitsPerNs = 1048576.0;
 inline constexpr int64_t kNvramHundredthUnits = 10000000LL << 20;
 // Up to 2^32 ns (4.3 s) at a time keeps every sum far inside int64.
 inline constexpr double kNvramMaxStepNs = 4294967296.0;
-inline constexpr uint8_t kNvramWeekday = 4, kNvramClockStopped = 0x20;
 // A duration of at most kNvramMaxStepNs; negative or NaN ones add nothing.
 constexpr int64_t nvram_to_units(double ns) { return ns > 0.0 ? int64_t(ns * kNvramUnitsPerNs) : 0; }
 [[gnu::cold]] void nvram_carry();
@@ -43,14 +39,12 @@ constexpr int64_t nvram_to_units(double ns) { return ns > 0.0 ? int64_t(ns * kNv
 // The tick given ns and its conversion nvram_to_units(ns), which is only
 // used when ns is a short step.
 [[gnu::always_inline]] inline void nvram_increment_units(double ns, int64_t units) {
-    if (g_nvram_clock.regs[kNvramWeekday] & kNvramClockStopped) return;
     if (ns > kNvramMaxStepNs) [[unlikely]] {
         nvram_increment_long(ns);
         return;
     }
-    int64_t acc = g_nvram_clock.acc + units;
-    g_nvram_clock.acc = acc;
-    if (acc >= kNvramHundredthUnits) [[unlikely]]
+    g_nvram_due -= units;
+    if (g_nvram_due < 0) [[unlikely]]
         nvram_carry();
 }
 [[gnu::always_inline]] inline void nvram_increment_clock(double ns) { nvram_increment_units(ns, nvram_to_units(ns)); }

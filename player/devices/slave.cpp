@@ -64,12 +64,12 @@ struct ScheduleEntry {
 static Ikat ikat;
 SlaveClock g_slave_clock;
 
-// The whole state but the media counter's address, which stays once known.
+static void arm();
+
 static void clear_state() {
     ikat = Ikat{};
-    const std::atomic<uint64_t>* counter = g_slave_clock.media_generation;
     g_slave_clock = SlaveClock{};
-    g_slave_clock.media_generation = counter;
+    arm();
 }
 static ScheduleEntry input_schedule[kScheduleLimit];
 static uint32_t schedule_count, schedule_position;
@@ -77,8 +77,7 @@ static uint32_t schedule_count, schedule_position;
 static void initialise() {
     clear_state();
     for (int c = 0; c < kChannels; ++c) ikat.reg[SLAVE_STATUS_A + c] = kStatusIdle;
-    g_slave_clock.media_generation = cdi_media_generation_counter();
-    g_slave_clock.generation = g_slave_clock.media_generation->load();
+    g_slave_clock.generation = g_cdi_media_generation.load();
     g_slave_clock.initialised = true;
 }
 
@@ -280,6 +279,36 @@ static void pointer_report() {
     }
 }
 
+// The time to the next event: the report or the first delayed reply.
+static void arm() {
+    uint64_t room = kReportFixed - g_slave_clock.report_time;
+    for (int c = 0; c < kChannels; ++c) {
+        const Delayed& d = ikat.channel[c].delayed;
+        if (d.pending && d.left < room) room = d.left;
+    }
+    g_slave_clock.due = room > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(room) - 1;
+    g_slave_clock.armed = g_slave_clock.due;
+}
+
+// What the ticks took since the clock was last armed.
+static uint64_t take() {
+    const int64_t taken = g_slave_clock.armed - g_slave_clock.due;
+    g_slave_clock.armed = g_slave_clock.due;
+    return uint64_t(taken);
+}
+
+// Before an access: the ticks since the last event reached no event, so they
+// only count towards the report and the delayed replies.
+static void take_ticks() {
+    const uint64_t t = take();
+    if (t == 0) return;
+    g_slave_clock.report_time += t;
+    for (int c = 0; c < kChannels; ++c) {
+        Delayed& d = ikat.channel[c].delayed;
+        if (d.pending) d.left -= t;
+    }
+}
+
 // t in fixed-point ns.
 static inline void advance(uint64_t t) {
     g_slave_clock.report_time += t;
@@ -289,26 +318,32 @@ static inline void advance(uint64_t t) {
         count_down_replies(t);
 }
 
-// Every tick and access starts here. The media generation is read from its
-// counter directly: a call on every tick would cost more than the rest.
+// Every tick and access starts here.
 static inline void touch() {
     if (!g_slave_clock.initialised) [[unlikely]]
         initialise();
-    if (g_slave_clock.media_generation->load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
+    if (g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
         media_changed();
 }
 
 void slave_touch() { touch(); }
-void slave_report_due() { report_due(); }
-void slave_count_down_replies(uint64_t t) { count_down_replies(t); }
+
+// A tick reached the report or a delayed reply.
+void slave_time_due() {
+    advance(take());
+    arm();
+}
 
 void slave_advance_quiet(uint64_t ns) {
+    take_ticks();
     touch();
     advance(ns << kFixedShift);
+    arm();
 }
 
 uint32_t slave_quiet_quanta(uint32_t n, uint64_t quantum_ns) {
     if (!g_slave_clock.initialised || cdi_media_generation() != g_slave_clock.generation) return 0;
+    take_ticks();
     if (quantum_ns == 0) return n;
     // A batch may end on an event, never pass it.
     uint64_t q = quantum_ns << kFixedShift;
@@ -330,6 +365,7 @@ uint8_t slave_read(uint32_t address, uint32_t size) {
                 register_index(address));
         return 0;
     }
+    take_ticks();
     touch();
     int r = register_index(address);
     if (r >= int(SLAVE_REPLY_A) && r < int(SLAVE_REPLY_A) + kChannels) {
@@ -349,12 +385,7 @@ uint8_t slave_read(uint32_t address, uint32_t size) {
     return ikat.reg[r];
 }
 
-void slave_write(uint32_t address, uint8_t value, uint32_t size) {
-    if (address < kSlaveRegBase || address > kSlaveRegEnd) {
-        fprintf(stderr, "[ikat] write%d @ $%08X = $%X: register %d out of range\n", int(size * 8), address,
-                unsigned(value), register_index(address));
-        return;
-    }
+static void write_register(uint32_t address, uint8_t value) {
     touch();
     int r = register_index(address);
     if (r == int(SLAVE_ENABLE)) {
@@ -371,8 +402,20 @@ void slave_write(uint32_t address, uint8_t value, uint32_t size) {
     if (r == kChannelD) channel_d_command();
 }
 
+void slave_write(uint32_t address, uint8_t value, uint32_t size) {
+    if (address < kSlaveRegBase || address > kSlaveRegEnd) {
+        fprintf(stderr, "[ikat] write%d @ $%08X = $%X: register %d out of range\n", int(size * 8), address,
+                unsigned(value), register_index(address));
+        return;
+    }
+    take_ticks();
+    write_register(address, value);
+    arm();  // a command may have scheduled a delayed reply
+}
+
 void slave_debug_state(SlaveDebugState* out) {
     if (!out) return;
+    take_ticks();
     *out = SlaveDebugState{};
     out->initialised = g_slave_clock.initialised;
     memcpy(out->registers, ikat.reg, sizeof out->registers);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "player/devices/media.h"
+
 inline constexpr uint32_t kSlaveRegBase = 0x310000;
 inline constexpr uint32_t kSlaveRegEnd = 0x31001D;
 
@@ -27,33 +29,34 @@ uint8_t slave_read(uint32_t address, uint32_t size);
 void slave_write(uint32_t address, uint8_t value, uint32_t size);
 
 // The controller's clock in 1/65536 ns, where the board clock's inline charge
-// sees it: two tests, a conversion, an add and a compare on every tick. The
-// start, a media change, a report and a delayed reply's count are out of line.
+// sees it: a test of the media generation, a subtraction and a sign test on
+// every tick. `due` is the time the controller can still take before its next
+// pointer report or delayed reply, minus one; the time the ticks took since
+// `armed` reaches the report and the replies out of line, at that event or
+// at a register access. The first use (no generation seen yet), a media
+// change and the events are out of line.
+inline constexpr uint64_t kSlaveNoGeneration = UINT64_MAX;
 struct SlaveClock {
     bool initialised;
-    uint32_t delayed_mask;  // channels with a delayed reply pending
-    uint64_t generation;    // media generation last seen
-    uint64_t report_time;   // fixed-point ns towards the next pointer report
-    const std::atomic<uint64_t>* media_generation;  // its counter, set at first use
+    uint32_t delayed_mask;                      // channels with a delayed reply pending
+    uint64_t generation = kSlaveNoGeneration;   // media generation last seen
+    uint64_t report_time;                       // fixed-point ns towards the next pointer report
+    int64_t due, armed;
 };
 extern SlaveClock g_slave_clock;
 inline constexpr double kSlaveFixedPerNs = 65536.0;
 inline constexpr uint64_t kSlaveReportFixed = kSlaveReportNs << 16;
 [[gnu::cold]] void slave_touch();
-[[gnu::cold]] void slave_report_due();
-[[gnu::cold]] void slave_count_down_replies(uint64_t t);
+[[gnu::cold]] void slave_time_due();
 constexpr uint64_t slave_fixed_of(double ns) { return uint64_t(int64_t(ns * kSlaveFixedPerNs)); }
 // The tick with its duration already converted (the board clock keeps the
 // conversions of small cycle counts in a table).
 [[gnu::always_inline]] inline void slave_increment_fixed(uint64_t t) {
-    if (!g_slave_clock.initialised ||
-        g_slave_clock.media_generation->load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
+    if (g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
         slave_touch();
-    g_slave_clock.report_time += t;
-    if (g_slave_clock.report_time >= kSlaveReportFixed) [[unlikely]]
-        slave_report_due();
-    if (g_slave_clock.delayed_mask) [[unlikely]]
-        slave_count_down_replies(t);
+    g_slave_clock.due -= int64_t(t);
+    if (g_slave_clock.due < 0) [[unlikely]]
+        slave_time_due();
 }
 [[gnu::always_inline]] inline void slave_increment_time(double ns) { slave_increment_fixed(slave_fixed_of(ns)); }
 uint32_t slave_quiet_quanta(uint32_t n, uint64_t quantum_ns);
