@@ -6,7 +6,9 @@
 // accumulator) goes out of line, with the two together.
 #pragma once
 #include <array>
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <utility>
 
 #include "player/core/timing.h"
@@ -27,5 +29,26 @@
 
 [[gnu::noinline]] void runtime_charge_variable(uint32_t cycles);
 
+// One out-of-line board hand-over for each constant charge below the bound:
+// the cycles fold into its steps, and a call site is a single call.
+inline constexpr uint32_t kRuntimeConstCharges = 256;
+template <uint32_t C>
+[[gnu::noinline]] void runtime_charge_const() {
+    g_native_insn_count += 1;
+    runtime_hand_to_board(C);
+}
+template <size_t... I>
+constexpr auto runtime_const_charge_table(std::index_sequence<I...>) {
+    return std::array<void (*)(), sizeof...(I)>{&runtime_charge_const<uint32_t(I)>...};
+}
+inline constexpr auto kRuntimeConstChargeFns =
+    runtime_const_charge_table(std::make_index_sequence<kRuntimeConstCharges>{});
+
 // Charge one translated instruction and hand the cycles to the board clock.
-[[gnu::always_inline]] inline void runtime_charge(uint32_t cycles) { runtime_charge_variable(cycles); }
+[[gnu::always_inline]] inline void runtime_charge(uint32_t cycles) {
+    if (__builtin_constant_p(cycles) && cycles < kRuntimeConstCharges) {
+        kRuntimeConstChargeFns[cycles]();
+        return;
+    }
+    runtime_charge_variable(cycles);
+}

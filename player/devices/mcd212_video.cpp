@@ -24,6 +24,9 @@ struct Mcd212Video {
     uint8_t icf[64][256];  // [f][c] = f * (c - 16) / 63 + 16
     uint32_t frame[2][kMaxW * kMaxH];
     uint32_t back, front;
+    // After each publication the back frame holds the front one's pixels;
+    // until a row or the cursor is drawn into it, the two are known equal.
+    bool back_written;
     uint16_t width, height;
     // Publication; read by other threads through atomic_ref.
     uint16_t published_width, published_height;
@@ -219,6 +222,7 @@ void compose_row(uint32_t row, PlaneInput& a, PlaneInput& b) {
     const Mcd212Regs& r = video.regs;
     const uint32_t w = video.width;
     uint32_t* out = video.frame[video.back] + size_t(row) * w;
+    video.back_written = true;
     const bool capture = g_cdi_raster_capture_enabled != 0;
 
     LineState st{r.plane[0].icf, r.plane[1].icf, {false, false}};
@@ -288,6 +292,7 @@ void draw_cursor(uint32_t row) {
     }
     const uint32_t w = video.width;
     uint32_t* out = video.frame[video.back] + size_t(row) * w;
+    video.back_written = true;
     const uint16_t pattern = r.cursor_pattern[row - r.cursor_y];
     const uint32_t step = r.cursor_half ? 1 : 2;
     for (uint32_t i = 0; i < 16; ++i) {
@@ -415,8 +420,10 @@ void mcd212_video_end_frame() {
 
     auto seq = shared(video.sequence);
     const bool was_published = shared(video.changes).load(std::memory_order_relaxed) != 0;
-    if (was_published && video.published_width == w && video.published_height == h &&
-        memcmp(back, front, n * 4) == 0) {
+    const bool unchanged = was_published && video.published_width == w && video.published_height == h &&
+                           (!video.back_written || memcmp(back, front, n * 4) == 0);
+    video.back_written = false;
+    if (unchanged) {
         seq.fetch_add(1, std::memory_order_acq_rel);
         shared(video.front).store(video.back, std::memory_order_relaxed);
         shared(video.published_fields).fetch_add(1, std::memory_order_relaxed);
