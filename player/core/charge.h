@@ -1,14 +1,13 @@
 // The charge after every translated instruction and job step: counted, then
 // handed to the board clock at once. The hand-over threshold is 0, so the
-// board sees each instruction's own cycles, and the common case is the
-// board clock's inline path with the instruction's constant cycles folded
-// in. Only a charge that follows a deferred exception charge (a non-zero
-// accumulator) goes out of line, with the two together.
+// board sees each instruction's own cycles. A charge of constant cycles (what
+// the generator writes) calls a hand-over made for that count, whose table
+// steps and additions fold into constants; other charges share one with the
+// table lookups. Only a charge that follows a deferred exception charge (a
+// non-zero accumulator) goes further out of line, with the two together.
 #pragma once
 #include <array>
-#include <array>
 #include <cstdint>
-#include <utility>
 #include <utility>
 
 #include "player/core/timing.h"
