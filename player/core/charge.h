@@ -26,28 +26,36 @@
     g_cycle_accumulator = 0;
 }
 
-[[gnu::noinline]] void runtime_charge_variable(uint32_t cycles);
+[[gnu::noinline]] void runtime_hand_to_board_variable(uint32_t cycles);
 
-// One out-of-line board hand-over for each constant charge below the bound:
-// the cycles fold into its steps, and a call site is a single call.
-inline constexpr uint32_t kRuntimeConstCharges = 256;
-template <uint32_t C>
+// One out-of-line count and hand-over for each constant charge below the
+// bound: the cycles fold into its steps, and a call site is a single call.
+// Count is the counter of what was charged (instructions or job steps).
+inline constexpr uint32_t kRuntimeConstChargeLimit = 256;
+template <uint64_t* Count, uint32_t C>
 [[gnu::noinline]] void runtime_charge_const() {
-    g_native_insn_count += 1;
+    *Count += 1;
     runtime_hand_to_board(C);
 }
-template <size_t... I>
+template <uint64_t* Count, size_t... I>
 constexpr auto runtime_const_charge_table(std::index_sequence<I...>) {
-    return std::array<void (*)(), sizeof...(I)>{&runtime_charge_const<uint32_t(I)>...};
+    return std::array<void (*)(), sizeof...(I)>{&runtime_charge_const<Count, uint32_t(I)>...};
 }
-inline constexpr auto kRuntimeConstChargeFns =
-    runtime_const_charge_table(std::make_index_sequence<kRuntimeConstCharges>{});
+template <uint64_t* Count>
+inline constexpr auto kRuntimeConstCharges =
+    runtime_const_charge_table<Count>(std::make_index_sequence<kRuntimeConstChargeLimit>{});
+
+template <uint64_t* Count>
+[[gnu::always_inline]] inline void runtime_count_and_charge(uint32_t cycles) {
+    if (__builtin_constant_p(cycles) && cycles < kRuntimeConstChargeLimit) {
+        kRuntimeConstCharges<Count>[cycles]();
+        return;
+    }
+    *Count += 1;
+    runtime_hand_to_board_variable(cycles);
+}
 
 // Charge one translated instruction and hand the cycles to the board clock.
 [[gnu::always_inline]] inline void runtime_charge(uint32_t cycles) {
-    if (__builtin_constant_p(cycles) && cycles < kRuntimeConstCharges) {
-        kRuntimeConstChargeFns[cycles]();
-        return;
-    }
-    runtime_charge_variable(cycles);
+    runtime_count_and_charge<&g_native_insn_count>(cycles);
 }

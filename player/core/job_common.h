@@ -18,9 +18,8 @@ inline bool job_irq_due() {
 }
 
 // One step done: counted and charged as a translated instruction is.
-inline void job_charge(uint32_t cycles) {
-    g_hle_operation_count += 1;
-    runtime_hand_to_board(cycles);
+[[gnu::always_inline]] inline void job_charge(uint32_t cycles) {
+    runtime_count_and_charge<&g_hle_operation_count>(cycles);
 }
 
 // [addr, addr + len) lies wholly inside RAM bank 0 or RAM bank 1.

@@ -28,11 +28,15 @@ M68kInsn insn[17];  // decoded from the image at reset; the shared semantics run
 
 // PC is stored only when the interrupt is taken: nothing else reads it
 // between steps.
-void poll(int step) {
-    if (!job_irq_due()) return;
+[[gnu::cold, gnu::noinline]] void take_interrupt(int step) {
     g_cpu.PC = kSteps[step].pc;
     stats.interrupts += 1;
     recomp_take_irq();
+}
+
+inline void poll(int step) {
+    if (job_irq_due()) [[unlikely]]
+        take_interrupt(step);
 }
 
 // A step that the shared semantics carry out as the generated code does.

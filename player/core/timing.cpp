@@ -17,10 +17,7 @@ void glue_check_vblank() {
     g_cycle_accumulator = 0;
 }
 
-void runtime_charge_variable(uint32_t cycles) {
-    g_native_insn_count += 1;
-    runtime_hand_to_board(cycles);
-}
+void runtime_hand_to_board_variable(uint32_t cycles) { runtime_hand_to_board(cycles); }
 
 void runtime_charge_deferred(uint32_t cycles) {
     g_cycle_accumulator += cycles;
