@@ -4,13 +4,18 @@
 // group, eight-bit sound 4.
 #include "player/devices/xa_audio.h"
 
+#include <bit>
+#include <cstring>
+
+#include "player/devices/xa_hash.h"
+
 namespace {
 
 constexpr int kGroups = 18;
 constexpr int kGroupSize = 128;
 constexpr int kSamplesPerUnit = 28;
 constexpr int kFilter[4][2] = {{0, 0}, {60, 0}, {115, -52}, {98, -55}};
-constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+constexpr uint32_t kXaSectorFrames = 8064;  // the most a decode emits: mono 18,900 Hz
 
 struct History {
     int32_t s1, s2;
@@ -19,13 +24,14 @@ struct History {
 struct Audio {
     History history[2];  // left, right
     int16_t ring[kXaRingFrames][2];
+    int16_t stage[kXaSectorFrames][2];  // a decode that does not fit the ring as one run
     uint32_t write, read;
     uint64_t decodes, frames, hash, dropped;
 };
 
 }  // namespace
 
-static Audio audio = {{}, {}, 0, 0, 0, 0, kXaHashStart, 0};
+static Audio audio = {{}, {}, {}, 0, 0, 0, 0, kXaHashStart, 0};
 
 void cdi_audio_reset() {
     audio.history[0] = audio.history[1] = History{};
@@ -34,24 +40,14 @@ void cdi_audio_reset() {
     audio.hash = kXaHashStart;
 }
 
-static inline uint64_t hash_frame(uint64_t h, int16_t left, int16_t right) {
-    const uint16_t l = uint16_t(left), r = uint16_t(right);
-    h = (h ^ (l & 0xFF)) * kFnvPrime;
-    h = (h ^ (l >> 8)) * kFnvPrime;
-    h = (h ^ (r & 0xFF)) * kFnvPrime;
-    return (h ^ (r >> 8)) * kFnvPrime;
-}
-
-static inline int32_t clamp16(int32_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
-
 // One sound unit: where its samples are and its filter and shift. Units
-// above 3 in the filter index predict nothing.
+// above 3 in the filter index predict nothing: their coefficients are 0,
+// and (64 v + 32) >> 6 is v again, inside 16 bits, so one formula serves.
 struct Unit {
     const uint8_t* src;
     int nibble_shift;
     int shift;
     int32_t k0, k1;
-    bool filtered;
 };
 
 static inline Unit unit_of(const uint8_t* group, int unit, bool eight_bit) {
@@ -61,14 +57,16 @@ static inline Unit unit_of(const uint8_t* group, int unit, bool eight_bit) {
     u.src = eight_bit ? group + 16 + unit : group + 16 + unit / 2;
     u.nibble_shift = (unit & 1) ? 4 : 0;
     u.shift = (param & 0x0F) > 12 ? 12 : (param & 0x0F);
-    u.filtered = filter <= 3;
-    u.k0 = u.filtered ? kFilter[filter][0] : 0;
-    u.k1 = u.filtered ? kFilter[filter][1] : 0;
+    u.k0 = filter <= 3 ? kFilter[filter][0] : 0;
+    u.k1 = filter <= 3 ? kFilter[filter][1] : 0;
     return u;
 }
 
+// The filter recursion is the decoder's serial chain: v, scaled by 64, is
+// folded into the rounding term before the shift, so that only the multiply
+// by k0, one add, the shift and the clamp wait on the previous sample.
 template <bool kEightBit>
-static inline int16_t sample(const Unit& u, int j, History* h) {
+static inline int32_t sample(const Unit& u, int j, History* h) {
     int32_t v;
     if (kEightBit) {
         v = (int32_t(int8_t(u.src[4 * j])) * 256) >> u.shift;
@@ -76,78 +74,106 @@ static inline int16_t sample(const Unit& u, int j, History* h) {
         int32_t d = (u.src[4 * j] >> u.nibble_shift) & 0x0F;
         v = (((d ^ 8) - 8) * 4096) >> u.shift;  // signed nibble
     }
-    int32_t s = u.filtered ? clamp16(v + ((u.k0 * h->s1 + u.k1 * h->s2 + 32) >> 6)) : v;
+    // Clamped before the shift, so that both compares run beside it.
+    const int32_t a = u.k0 * h->s1 + (u.k1 * h->s2 + 32 + v * 64);
+    int32_t s = a >> 6;
+    s = a > 32767 * 64 + 63 ? 32767 : s;
+    s = a < -32768 * 64 ? -32768 : s;
     h->s2 = h->s1;
     h->s1 = s;
-    return int16_t(s);
+    return s;
 }
 
-// Decodes a group and emits its frames in one pass, so that the filter
-// recursion and the hash, two independent chains, overlap. Every frame is
-// hashed; it is kept while the ring has room.
-template <bool kEightBit>
-static void decode_group(const uint8_t* group, bool stereo, int repeat) {
-    const int units = kEightBit ? 4 : 8;
-    uint64_t h = audio.hash;
-    const uint32_t w = audio.write;
-    const uint32_t room = kXaRingFrames - (w - audio.read);
-    const uint32_t count = uint32_t(units * kSamplesPerUnit * repeat / (stereo ? 2 : 1));
-    const uint32_t kept = count < room ? count : room;
-    uint32_t n = 0;
-    auto put = [&](int16_t l, int16_t r) {
-        h = hash_frame(h, l, r);
-        if (n < kept) {
-            int16_t* slot = audio.ring[(w + n) & (kXaRingFrames - 1)];
-            slot[0] = l;
-            slot[1] = r;
+static inline uint32_t frame_of(int32_t left, int32_t right) {
+    return uint32_t(uint16_t(left)) | uint32_t(uint16_t(right)) << 16;
+}
+
+// Decodes a group's frames to out (kRepeat copies of each); returns the
+// frames written.
+template <bool kEightBit, bool kStereo, int kRepeat>
+static uint32_t decode_group(const uint8_t* group, uint8_t* out, History* left, History* right) {
+    constexpr int kUnits = kEightBit ? 4 : 8;
+    uint8_t* o = out;
+    auto put = [&](uint32_t f) {
+        if (kRepeat == 2) {
+            const uint64_t two = uint64_t(f) * 0x100000001ull;
+            std::memcpy(o, &two, 8);
+        } else {
+            std::memcpy(o, &f, 4);
         }
-        n += 1;
+        o += 4 * kRepeat;
     };
-    // Local copies: the ring stores cannot alias them, so they stay in registers.
-    History lh = audio.history[0], rh = audio.history[1];
-    History* left = &lh;
-    History* right = &rh;
-    if (stereo) {
-        for (int u = 0; u < units; u += 2) {
+    if (kStereo) {
+        for (int u = 0; u < kUnits; u += 2) {
             const Unit a = unit_of(group, u, kEightBit), b = unit_of(group, u + 1, kEightBit);
             for (int j = 0; j < kSamplesPerUnit; ++j) {
-                int16_t l = sample<kEightBit>(a, j, left);
-                int16_t r = sample<kEightBit>(b, j, right);
-                for (int k = 0; k < repeat; ++k) put(l, r);
+                const int32_t l = sample<kEightBit>(a, j, left);
+                const int32_t r = sample<kEightBit>(b, j, right);
+                put(frame_of(l, r));
             }
         }
     } else {
-        for (int u = 0; u < units; ++u) {
+        for (int u = 0; u < kUnits; ++u) {
             const Unit a = unit_of(group, u, kEightBit);
             for (int j = 0; j < kSamplesPerUnit; ++j) {
-                int16_t s = sample<kEightBit>(a, j, left);
-                for (int k = 0; k < repeat; ++k) put(s, s);
+                const int32_t s = sample<kEightBit>(a, j, left);
+                put(frame_of(s, s));
             }
         }
     }
+    return uint32_t(o - out) / 4;
+}
+
+template <bool kEightBit, bool kStereo, int kRepeat>
+static uint32_t decode_all(const uint8_t* data, uint8_t* out) {
+    // Local copies: the frame stores cannot alias them, so they stay in registers.
+    History lh = audio.history[0], rh = audio.history[1];
+    uint32_t n = 0;
+    for (int g = 0; g < kGroups; ++g)
+        n += decode_group<kEightBit, kStereo, kRepeat>(data + g * kGroupSize, out + 4 * size_t(n), &lh, &rh);
     audio.history[0] = lh;
     audio.history[1] = rh;
-    audio.hash = h;
-    audio.write = w + kept;
-    audio.frames += count;
-    audio.dropped += count - kept;
+    return n;
 }
+
+using DecodeAll = uint32_t (*)(const uint8_t*, uint8_t*);
 
 uint32_t cdi_audio_decode_groups(const uint8_t* data, uint8_t coding) {
     static_assert((kXaRingFrames & (kXaRingFrames - 1)) == 0, "the ring index is a mask");
+    static_assert(std::endian::native == std::endian::little, "frames are hashed as their stored bytes");
     if (!data) return 0;
     const bool stereo = (coding & 0x03) == 1;
-    const int repeat = ((coding >> 2) & 0x03) == 1 ? 2 : 1;  // 18,900 Hz: every frame twice
+    const bool half_rate = ((coding >> 2) & 0x03) == 1;  // 18,900 Hz: every frame twice
     const bool eight_bit = ((coding >> 4) & 0x03) == 1;
-    const uint64_t before = audio.frames;
-    for (int g = 0; g < kGroups; ++g) {
-        if (eight_bit)
-            decode_group<true>(data + g * kGroupSize, stereo, repeat);
-        else
-            decode_group<false>(data + g * kGroupSize, stereo, repeat);
+    static constexpr DecodeAll kDecoders[8] = {
+        decode_all<false, false, 1>, decode_all<false, false, 2>, decode_all<false, true, 1>,
+        decode_all<false, true, 2>,  decode_all<true, false, 1>,  decode_all<true, false, 2>,
+        decode_all<true, true, 1>,   decode_all<true, true, 2>,
+    };
+    const uint32_t count =
+        uint32_t(kGroups * (eight_bit ? 4 : 8) * kSamplesPerUnit * (half_rate ? 2 : 1) / (stereo ? 2 : 1));
+    const uint32_t w = audio.write;
+    const uint32_t room = kXaRingFrames - (w - audio.read);
+    const uint32_t kept = count < room ? count : room;
+    const uint32_t at = w & (kXaRingFrames - 1);
+    // The frames go straight into the ring when they all fit without
+    // wrapping; otherwise through the stage, and only those with room are kept.
+    const bool direct = kept == count && at + count <= kXaRingFrames;
+    uint8_t* out = direct ? reinterpret_cast<uint8_t*>(audio.ring[at]) : reinterpret_cast<uint8_t*>(audio.stage);
+    kDecoders[(eight_bit ? 4 : 0) | (stereo ? 2 : 0) | (half_rate ? 1 : 0)](data, out);
+    // Every frame is hashed, kept or dropped, once the sector is decoded: the
+    // wide hash works best on long runs.
+    audio.hash = cdi_audio_hash_fold(audio.hash, out, 4 * size_t(count));
+    if (!direct) {
+        const uint32_t first = kept < kXaRingFrames - at ? kept : kXaRingFrames - at;
+        std::memcpy(audio.ring[at], audio.stage, 4 * size_t(first));
+        std::memcpy(audio.ring[0], audio.stage[first], 4 * size_t(kept - first));
     }
+    audio.write = w + kept;
+    audio.frames += count;
+    audio.dropped += count - kept;
     audio.decodes += 1;
-    return uint32_t(audio.frames - before);
+    return count;
 }
 
 int cdi_audio_decode_sector(const uint8_t* body) {
@@ -159,11 +185,10 @@ uint32_t cdi_audio_read_frames(int16_t* dst, uint32_t max_frames) {
     if (!dst || max_frames == 0) return 0;
     uint32_t available = audio.write - audio.read;
     uint32_t n = max_frames < available ? max_frames : available;
-    for (uint32_t i = 0; i < n; ++i) {
-        const int16_t* slot = audio.ring[(audio.read + i) % kXaRingFrames];
-        dst[2 * i] = slot[0];
-        dst[2 * i + 1] = slot[1];
-    }
+    const uint32_t at = audio.read & (kXaRingFrames - 1);
+    const uint32_t first = n < kXaRingFrames - at ? n : kXaRingFrames - at;
+    std::memcpy(dst, audio.ring[at], 4 * size_t(first));
+    std::memcpy(dst + 2 * first, audio.ring[0], 4 * size_t(n - first));
     audio.read += n;
     return n;
 }

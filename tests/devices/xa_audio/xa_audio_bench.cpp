@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/devices/xa_audio.h"
+#include "player/devices/xa_hash.h"
 
 static void decode(benchmark::State& state, uint8_t coding) {
     std::mt19937 rng(1);
@@ -34,5 +35,20 @@ BENCHMARK(BM_XaMono18900);
 BENCHMARK(BM_XaStereo18900);
 BENCHMARK(BM_XaEightBitMono);
 BENCHMARK(BM_XaEightBitStereo);
+
+// The hash of what a mono 18,900-Hz sector emits: 8,064 frames, 32,256 bytes.
+static void hash(benchmark::State& state, uint64_t (*fold)(uint64_t, const uint8_t*, size_t)) {
+    std::mt19937 rng(2);
+    std::vector<uint8_t> d(8064 * 4);
+    for (uint8_t& b : d) b = uint8_t(rng());
+    uint64_t h = kXaHashStart;
+    for (auto _ : state) benchmark::DoNotOptimize(h = fold(h, d.data(), d.size()));
+    state.SetBytesProcessed(int64_t(state.iterations() * d.size()));
+}
+
+static void BM_XaHashSector(benchmark::State& s) { hash(s, cdi_audio_hash_fold); }
+static void BM_XaHashSectorBytewise(benchmark::State& s) { hash(s, cdi_audio_hash_fold_bytewise); }
+BENCHMARK(BM_XaHashSector);
+BENCHMARK(BM_XaHashSectorBytewise);
 
 BENCHMARK_MAIN();

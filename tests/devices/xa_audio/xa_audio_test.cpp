@@ -1,6 +1,7 @@
 // XA ADPCM decoder: frame counts per coding, the sound parameters (shifts
 // above 12, filters 0-3 and above), eight-bit sound, channel histories, the
-// ring with its drop count and the hash. ffmpeg's decoder checks the common
+// ring with its drop count and the hash, and the wide hash against the
+// byte-at-a-time one. ffmpeg's decoder checks the common
 // cases byte for byte in tests/tools/xadec; these are the cases it cannot.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "player/devices/xa_audio.h"
+#include "player/devices/xa_hash.h"
 
 namespace {
 
@@ -226,6 +228,34 @@ TEST_F(XaAudio, ReadsReturnOnlyWhatIsBuffered) {
     EXPECT_EQ(cdi_audio_read_frames(buf, 16), 16u);
     EXPECT_EQ(cdi_audio_read_frames(buf, 3000), 2000u);
     EXPECT_EQ(cdi_audio_read_frames(buf, 3000), 0u);
+}
+
+// The wide hash (256 bytes at a time where the machine has it) gives the
+// byte-at-a-time value for every length around its block and group sizes,
+// any start value and the byte patterns that stress its carries.
+TEST(XaHash, WideFoldEqualsBytewise) {
+    std::mt19937_64 rng(11);
+    std::vector<uint8_t> random(8 * 1024 + 7);
+    for (uint8_t& b : random) b = uint8_t(rng());
+    std::vector<uint8_t> ones(random.size(), 0xFF), zeros(random.size(), 0x00), doubled(random.size());
+    for (size_t i = 0; i < doubled.size(); ++i) doubled[i] = random[(i / 8) * 2 + (i & 1)];  // mono, frames twice
+    struct Pattern {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+    } patterns[] = {{"random", &random}, {"ones", &ones}, {"zeros", &zeros}, {"doubled", &doubled}};
+    const size_t lengths[] = {0, 1, 255, 256, 257, 511, 512, 768, 1023, 1024, 1025, 1280, 2048 + 3, 4096, 5 * 1024 + 256, 8 * 1024 + 7};
+    const uint64_t starts[] = {kXaHashStart, 0, ~0ull, 0x00000000000000FFull, rng(), rng()};
+    for (const Pattern& p : patterns)
+        for (size_t n : lengths)
+            for (uint64_t h : starts)
+                ASSERT_EQ(cdi_audio_hash_fold(h, p.bytes->data(), n), cdi_audio_hash_fold_bytewise(h, p.bytes->data(), n))
+                    << p.name << ", " << n << " bytes, start " << std::hex << h
+                    << (cdi_audio_hash_is_wide() ? " (wide)" : " (bytewise on this machine)");
+    // Unaligned starts inside a buffer.
+    for (size_t off = 1; off < 40; off += 7)
+        EXPECT_EQ(cdi_audio_hash_fold(kXaHashStart, random.data() + off, 4096),
+                  cdi_audio_hash_fold_bytewise(kXaHashStart, random.data() + off, 4096))
+            << "offset " << off;
 }
 
 }  // namespace
