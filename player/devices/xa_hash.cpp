@@ -250,7 +250,12 @@ XA_WIDE static uint64_t fold_blocks(uint64_t h, const uint8_t* p, size_t blocks)
     for (int j = 0; j < 8; ++j) start[j] = _mm256_set1_epi64x(-int64_t((h >> j) & 1));
     // Four blocks' levels side by side fill each other's waits.
     for (; blocks >= 4; blocks -= 4, p += 4 * kBlock) h = fold_group<4>(h, p, start);
-    for (; blocks > 0; --blocks, p += kBlock) h = fold_group<1>(h, p, start);
+    if (blocks >= 2) {
+        h = fold_group<2>(h, p, start);
+        blocks -= 2;
+        p += 2 * kBlock;
+    }
+    if (blocks) h = fold_group<1>(h, p, start);
     return h;
 }
 
