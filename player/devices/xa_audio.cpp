@@ -45,18 +45,22 @@ void cdi_audio_reset() {
 // and (64 v + 32) >> 6 is v again, inside 16 bits, so one formula serves.
 struct Unit {
     const uint8_t* src;
-    int nibble_shift;
-    int shift;
+    uint32_t mask;  // four-bit: the unit's nibble of the byte
+    int up;         // four-bit: the left shift that puts that nibble in bits 28-31
+    int down;       // four-bit: the arithmetic right shift from there to 64 v; eight-bit: the shift
     int32_t k0, k1;
 };
 
 static inline Unit unit_of(const uint8_t* group, int unit, bool eight_bit) {
     const uint8_t param = group[4 + (unit & 3) + ((unit & 4) ? 8 : 0)];
     const int filter = param >> 4;
+    const int shift = (param & 0x0F) > 12 ? 12 : (param & 0x0F);
     Unit u;
     u.src = eight_bit ? group + 16 + unit : group + 16 + unit / 2;
-    u.nibble_shift = (unit & 1) ? 4 : 0;
-    u.shift = (param & 0x0F) > 12 ? 12 : (param & 0x0F);
+    u.mask = (unit & 1) ? 0xF0 : 0x0F;
+    u.up = (unit & 1) ? 24 : 28;
+    // 64 v = (d << 12 >> shift) << 6 = d << (18 - shift), exact for shift <= 12.
+    u.down = eight_bit ? shift : 10 + shift;
     u.k0 = filter <= 3 ? kFilter[filter][0] : 0;
     u.k1 = filter <= 3 ? kFilter[filter][1] : 0;
     return u;
@@ -67,15 +71,13 @@ static inline Unit unit_of(const uint8_t* group, int unit, bool eight_bit) {
 // by k0, one add, the shift and the clamp wait on the previous sample.
 template <bool kEightBit>
 static inline int32_t sample(const Unit& u, int j, History* h) {
-    int32_t v;
-    if (kEightBit) {
-        v = (int32_t(int8_t(u.src[4 * j])) * 256) >> u.shift;
-    } else {
-        int32_t d = (u.src[4 * j] >> u.nibble_shift) & 0x0F;
-        v = (((d ^ 8) - 8) * 4096) >> u.shift;  // signed nibble
-    }
+    int32_t v64;
+    if (kEightBit)
+        v64 = ((int32_t(int8_t(u.src[4 * j])) * 256) >> u.down) * 64;
+    else
+        v64 = int32_t((u.src[4 * j] & u.mask) << u.up) >> u.down;  // the signed nibble
     // Clamped before the shift, so that both compares run beside it.
-    const int32_t a = u.k0 * h->s1 + (u.k1 * h->s2 + 32 + v * 64);
+    const int32_t a = u.k0 * h->s1 + (u.k1 * h->s2 + 32 + v64);
     int32_t s = a >> 6;
     s = a > 32767 * 64 + 63 ? 32767 : s;
     s = a < -32768 * 64 ? -32768 : s;
@@ -84,7 +86,7 @@ static inline int32_t sample(const Unit& u, int j, History* h) {
     return s;
 }
 
-static inline uint32_t frame_of(int32_t left, int32_t right) {
+static inline uint64_t frame_of(int32_t left, int32_t right) {
     return uint32_t(uint16_t(left)) | uint32_t(uint16_t(right)) << 16;
 }
 
@@ -94,22 +96,24 @@ template <bool kEightBit, bool kStereo, int kRepeat>
 static uint32_t decode_group(const uint8_t* group, uint8_t* out, History* left, History* right) {
     constexpr int kUnits = kEightBit ? 4 : 8;
     uint8_t* o = out;
-    auto put = [&](uint32_t f) {
+    // repeated: the frame, or its two copies under 18,900 Hz, as stored.
+    auto put = [&](uint64_t repeated) {
         if (kRepeat == 2) {
-            const uint64_t two = uint64_t(f) * 0x100000001ull;
-            std::memcpy(o, &two, 8);
+            std::memcpy(o, &repeated, 8);
         } else {
-            std::memcpy(o, &f, 4);
+            const uint32_t one = uint32_t(repeated);
+            std::memcpy(o, &one, 4);
         }
         o += 4 * kRepeat;
     };
+    constexpr uint64_t kCopies = kRepeat == 2 ? 0x100000001ull : 1;
     if (kStereo) {
         for (int u = 0; u < kUnits; u += 2) {
             const Unit a = unit_of(group, u, kEightBit), b = unit_of(group, u + 1, kEightBit);
             for (int j = 0; j < kSamplesPerUnit; ++j) {
                 const int32_t l = sample<kEightBit>(a, j, left);
                 const int32_t r = sample<kEightBit>(b, j, right);
-                put(frame_of(l, r));
+                put(frame_of(l, r) * kCopies);
             }
         }
     } else {
@@ -117,7 +121,7 @@ static uint32_t decode_group(const uint8_t* group, uint8_t* out, History* left, 
             const Unit a = unit_of(group, u, kEightBit);
             for (int j = 0; j < kSamplesPerUnit; ++j) {
                 const int32_t s = sample<kEightBit>(a, j, left);
-                put(frame_of(s, s));
+                put(uint64_t(uint16_t(s)) * (0x10001 * kCopies));  // left = right
             }
         }
     }
