@@ -38,8 +38,9 @@ static uint8_t clock_regs[8];
 static int64_t clock_acc;  // towards the next hundredth, in 2^-20 ns
 // The ticks subtract from g_nvram_due; what they took since `due_armed` was
 // last set is still to be added to clock_acc (or dropped, while stopped).
-int64_t g_nvram_due = INT64_MAX;
-static int64_t due_armed = INT64_MAX;
+// A running clock at the start of a hundredth, as reset leaves it.
+int64_t g_nvram_due = kNvramHundredthUnits - 1;
+static int64_t due_armed = kNvramHundredthUnits - 1;
 
 static const uint8_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -119,6 +119,32 @@ TEST_F(Periph, TimersTickOncePer96Cycles) {
     EXPECT_EQ(rd16(PERIPH_T2), 12u);
 }
 
+// The counters are brought up to date only at an overflow or a register
+// access: the overflow's interrupt still comes on the very charge that
+// reaches its tick, whether or not the guest reads the timers in between.
+TEST_F(Periph, OverflowComesOnTheChargeThatReachesItsTick) {
+    for (bool reads : {false, true}) {
+        SCOPED_TRACE(reads ? "TSR read after every charge" : "no register access");
+        s_irq_onchip_pending = 0;
+        periph_reset();
+        wr8(PERIPH_PICR1, 3);
+        wr16(PERIPH_RR, 0xFFF0);
+        wr16(PERIPH_T0, 0xFFF0);
+        int first = 0;
+        for (int n = 1; n <= 400 && first == 0; ++n) {
+            periph_increment_timer(7);
+            if (reads) rd8(PERIPH_TSR);
+            if (s_irq_onchip_pending) first = n;
+        }
+        // 16 ticks of 96 cycles are 1,536 cycles: the 220th charge of 7 (1,540).
+        EXPECT_EQ(first, 220);
+        EXPECT_EQ(rd16(PERIPH_T0), 0xFFF0u) << "reloaded by the 16th tick, 4 cycles into the next";
+        periph_increment_timer(96 * 16 - 5);
+        EXPECT_EQ(rd16(PERIPH_T0), 0xFFFFu);
+        EXPECT_EQ(rd8(PERIPH_TSR), 0x80u);
+    }
+}
+
 struct OverflowCase {
     const char* name;
     uint8_t picr1;
