@@ -10,9 +10,11 @@
 #include "player/core/memory.h"
 #include "player/core/charge.h"
 
-// An interrupt would be taken before the next step.
-inline bool job_irq_due() {
-    if (!g_recomp_irq_armed || recomp_pending_irq_mask() == 0) return false;
+// An interrupt would be taken before the next step. The pending mask comes
+// first: it is the one load and test of the common case, as at a translated
+// instruction's poll.
+[[gnu::always_inline]] inline bool job_irq_due() {
+    if (recomp_pending_irq_mask() == 0 || !g_recomp_irq_armed) [[likely]] return false;
     const int level = recomp_pending_irq_level();
     return level == 7 || level > ((g_cpu.SR >> 8) & 7);
 }
@@ -28,13 +30,40 @@ inline bool job_in_one_bank(uint32_t addr, uint32_t len) {
     return end <= kRamBankSize || (a >= kRam1Base && end <= uint64_t(kRam1Base) + kRamBankSize);
 }
 
-// [addr, addr + len) inside RAM 0, RAM 1 or the ROM window below the MCD212.
-inline bool job_in_code_space(uint32_t addr, uint32_t len) {
-    const uint64_t a = addr, end = a + len;
-    return job_in_one_bank(addr, len) || (a >= kRomBase && end <= 0x4FFFE0u);
-}
-
 // The call at pc: BSR.B/BSR.W, JSR abs.L or JSR (An) aimed at target, with
 // its return address on top of the guest stack. The 6 bytes from pc are
-// read only when they lie in RAM or the ROM window.
-bool job_called_from(uint32_t pc, uint32_t target);
+// read only when they lie in one RAM bank or the ROM window below the MCD212: from the image for the
+// ROM window (it is never written), through the accessors for RAM, word by
+// word as the decoding needs them. Inline: it is most of the cost of
+// accepting a short routine.
+[[gnu::always_inline]] inline bool job_called_from(uint32_t pc, uint32_t target) {
+    const uint32_t sp = g_cpu.A[7];
+    if ((sp & 1) || !job_in_one_bank(sp, 4)) return false;
+    const bool in_rom = pc - kRomBase <= 0x4FFFE0u - 6 - kRomBase;  // [pc, pc + 6) below $4FFFE0
+    if (!in_rom && !job_in_one_bank(pc, 6)) return false;
+    auto word = [&](uint32_t i) {
+        const uint32_t at = pc + 2 * i;
+        return in_rom ? uint16_t(g_rom[at - kRomBase] << 8 | g_rom[at - kRomBase + 1]) : m68k_read16(at);
+    };
+    const uint16_t op = word(0);
+    uint32_t to = 0, ret = 0;
+    if ((op & 0xFF00) == 0x6100) {  // BSR
+        const uint8_t d8 = uint8_t(op);
+        if (d8 == 0) {
+            to = pc + 2 + uint32_t(int32_t(int16_t(word(1))));
+            ret = pc + 4;
+        } else {
+            to = pc + 2 + uint32_t(int32_t(int8_t(d8)));
+            ret = pc + 2;
+        }
+    } else if (op == 0x4EB9) {  // JSR abs.L
+        to = uint32_t(word(1)) << 16 | word(2);
+        ret = pc + 6;
+    } else if (op >= 0x4E90 && op <= 0x4E97) {  // JSR (An)
+        to = g_cpu.A[op & 7];
+        ret = pc + 2;
+    } else {
+        return false;
+    }
+    return (to & 0xFFFFFF) == target && (m68k_read32(sp) & 0xFFFFFF) == (ret & 0xFFFFFF);
+}

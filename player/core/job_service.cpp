@@ -4,10 +4,11 @@
 // the slot is not empty and the entry's first word is the number; else
 // D1.W = $00E0 and C set.
 //
-// The operations work on g_cpu, which is exact at every poll. The snapshot
-// taken at the start, a mask of the operations that ran and the values they
-// loaded are kept as well, so that cdi_service_sync_cpu rebuilds the same
-// registers by replaying the mask (register-only).
+// The operations are written out one after another on locals, each charged
+// its constant cycles. The snapshot taken at the start, a mask of the
+// operations that ran and the values they loaded rebuild g_cpu exactly
+// (register-only replay) where an interrupt or a decline needs it; the PC and
+// mask of the flight record are set there, and at the end.
 #include <cstring>
 
 #include "guest/guest_scheme.h"
@@ -88,93 +89,150 @@ void rebuild() {
     g_cpu.PC = flight.pc;
 }
 
-// Operation n: its PC and the poll. g_cpu is exact here (the operations
-// work on it); the snapshot, mask and loaded values let
-// cdi_service_sync_cpu rebuild the same state on its own.
-void begin(int n) {
+// Where the state is rebuilt: before operation n, with the operations in
+// done already run.
+void stop_at(int n, uint32_t done) {
     flight.pc = kRomBase + operation_pc[n];
-    if (!job_irq_due()) return;
-    g_cpu.PC = flight.pc;
+    flight.done = done;
+    rebuild();
     flight.active = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void take_interrupt(int n, uint32_t done) {
+    stop_at(n, done);
     stats.interrupts += 1;
     recomp_take_irq();
 }
 
-// Operation n done: recorded, counted and charged.
-void finish(int n) {
-    flight.done |= 1u << n;
-    job_charge(operation_cycles[n]);
-}
-
-int decline() {
-    g_cpu.PC = flight.pc;
-    flight.active = 0;
+[[gnu::cold, gnu::noinline]] int decline(int n, uint32_t done) {
+    stop_at(n, done);
     stats.declines += 1;
     recomp_tail_call(flight.pc);
     return 1;
+}
+
+// The poll before operation N, the operations in done having run. The
+// interrupt mask in g_cpu.SR is the entry's (no operation writes above the
+// CCR), which is all the poll reads of it.
+template <int N>
+[[gnu::always_inline]] inline void poll(uint32_t done) {
+    if (job_irq_due()) [[unlikely]]
+        take_interrupt(N, done);
+}
+
+// Operation N done: counted and charged its constant cycles.
+template <int N>
+[[gnu::always_inline]] inline void charge() {
+    job_charge(operation_cycles[N]);
 }
 
 bool even_in_one_bank(uint32_t a, uint32_t len) { return !(a & 1) && job_in_one_bank(a, len); }
 
 }  // namespace
 
+// The operations run in order on locals; only the branches' conditions are
+// computed on the way, and the registers and SR the path leaves are
+// written at the end in closed form (the replay of rebuild gives the same).
 int cdi_service_dispatch(void (*fn)(void)) {
     if (!fn || fn != cdi_service_entry || !job_called_from(g_cpu.PC, kEntry)) return 0;
     stats.runs += 1;
     g_cpu.PC = kEntry;
     debug_trace_block();
     flight.cpu = g_cpu;
-    flight.done = 0;
     flight.active = 1;
-    int n = 0;
-    for (;;) {
-        begin(n);
-        M68kCpuState& c = g_cpu;
-        int next = n + 1;
-        switch (n) {
-        case 0:
-            if (!even_in_one_bank(c.A[6] + 68, 4) || (c.A[6] & 1)) return decline();
-            flight.a0 = m68k_read32(c.A[6] + 68);
-            break;
-        case 1:
-            if (!even_in_one_bank(c.A[0], 2)) return decline();
-            flight.at_a0 = m68k_read16(c.A[0]);
-            break;
-        case 2:
-            if (!(c.SR & (SR_C | SR_Z))) next = 13;  // BHI
-            break;
-        case 4:
-        case 7:
-        case 10:
-            if (c.SR & SR_Z) next = 13;  // BEQ
-            break;
-        case 8:
-            if (!even_in_one_bank(c.A[0], 4)) return decline();
-            flight.a1 = m68k_read32(c.A[0]);
-            break;
-        case 9:
-            if (!even_in_one_bank(c.A[0], 4)) return decline();
-            flight.slot = m68k_read32(c.A[0]);
-            break;
-        case 11:
-            if (!even_in_one_bank(c.A[1], 2)) return decline();
-            flight.at_a1 = m68k_read16(c.A[1]);
-            break;
-        case 12:
-            next = c.SR & SR_Z ? 15 : 13;
-            break;
-        case 13:
-            stats.failures += 1;
-            break;
-        default:
-            break;
-        }
-        apply(n);
-        finish(n);
-        if (n == 15) break;
-        n = next;
+    const uint32_t a6 = g_cpu.A[6];
+    uint32_t d0 = g_cpu.D[0], a0, a1 = g_cpu.A[1];
+    uint16_t x = g_cpu.SR & SR_X;  // X as the last shift left it
+    uint32_t done;                 // the mask on reaching the failure exit
+
+    poll<0>(0);  // MOVEA.L 68(A6),A0
+    if ((a6 & 1) || !even_in_one_bank(a6 + 68, 4)) return decline(0, 0);
+    a0 = flight.a0 = m68k_read32(a6 + 68);
+    charge<0>();
+
+    poll<1>(0x1);  // CMP.W (A0),D0
+    if (!even_in_one_bank(a0, 2)) return decline(1, 0x1);
+    flight.at_a0 = m68k_read16(a0);
+    charge<1>();
+
+    poll<2>(0x3);  // BHI to the failure exit: the number is above the count
+    charge<2>();
+    done = 0x7;
+    if (uint16_t(d0) > flight.at_a0) goto failure;
+
+    poll<3>(0x7);  // ASL.W or LSL.W #2,D0 (their V differs, but no exit shows it)
+    x = (d0 & 0x4000) ? SR_X : 0;
+    d0 = (d0 & 0xFFFF0000) | ((d0 << 2) & 0xFFFF);
+    charge<3>();
+
+    poll<4>(0xF);  // BEQ
+    charge<4>();
+    done = 0x1F;
+    if (uint16_t(d0) == 0) goto failure;
+
+    poll<5>(0x1F);  // ADDA.W D0,A0
+    a0 += uint32_t(int32_t(int16_t(d0)));
+    charge<5>();
+
+    poll<6>(0x3F);  // LSR.W #2,D0
+    x = (d0 & 0x2) ? SR_X : 0;
+    d0 = (d0 & 0xFFFF0000) | (uint16_t(d0) >> 2);
+    charge<6>();
+
+    poll<7>(0x7F);  // BEQ
+    charge<7>();
+    done = 0xFF;
+    if (uint16_t(d0) == 0) goto failure;
+
+    poll<8>(0xFF);  // MOVEA.L (A0),A1
+    if (!even_in_one_bank(a0, 4)) return decline(8, 0xFF);
+    a1 = flight.a1 = m68k_read32(a0);
+    charge<8>();
+
+    poll<9>(0x1FF);  // TST.L (A0)
+    if (!even_in_one_bank(a0, 4)) return decline(9, 0x1FF);
+    flight.slot = m68k_read32(a0);
+    charge<9>();
+
+    poll<10>(0x3FF);  // BEQ: an empty slot
+    charge<10>();
+    done = 0x7FF;
+    if (flight.slot == 0) goto failure;
+
+    poll<11>(0x7FF);  // CMP.W (A1),D0
+    if (!even_in_one_bank(a1, 2)) return decline(11, 0x7FF);
+    flight.at_a1 = m68k_read16(a1);
+    charge<11>();
+
+    poll<12>(0xFFF);  // BEQ to the RTS, else the failure exit
+    charge<12>();
+    done = 0x1FFF;
+    if (uint16_t(d0) == flight.at_a1) {
+        // CMP found them equal: Z set, N, V and C clear.
+        g_cpu.SR = uint16_t((g_cpu.SR & ~0x1F) | x | SR_Z);
+        goto rts;
     }
-    g_cpu.PC = flight.pc;
+
+failure:
+    poll<13>(done);  // MOVE.W #$E0,D1
+    stats.failures += 1;
+    g_cpu.D[1] = (g_cpu.D[1] & 0xFFFF0000) | 0xE0;
+    charge<13>();
+    done |= 1u << 13;
+
+    poll<14>(done);  // ORI #1,CCR: of the MOVE's N, Z, V, C only C set
+    g_cpu.SR = uint16_t((g_cpu.SR & ~0x1F) | x | SR_C);
+    charge<14>();
+    done |= 1u << 14;
+
+rts:
+    poll<15>(done);  // RTS: charged only, the call site pops the return address
+    charge<15>();
+    g_cpu.D[0] = d0;
+    g_cpu.A[0] = a0;
+    g_cpu.A[1] = a1;
+    g_cpu.PC = flight.pc = kRomBase + operation_pc[15];
+    flight.done = done | 1u << 15;
     flight.active = 0;
     return 1;
 }
