@@ -46,12 +46,12 @@ struct Context {
 // Set while a step runs; what cdi_drawing_sync_cpu reports.
 const Context* active;
 
-uint32_t step_pc(const Context& c, int step) { return c.base + 0x10000 + kJobDrawingOps[step].offset; }
+inline uint32_t step_pc(const Context& c, int step) { return c.base + 0x10000 + kJobDrawingOps[step].offset; }
 
-bool long_ok(uint32_t a) { return !(a & 1) && job_in_one_bank(a, 4); }
+inline bool long_ok(uint32_t a) { return !(a & 1) && job_in_one_bank(a, 4); }
 
 // The data the step reads or writes, each longword even and in one bank.
-bool memory_ok(int step) {
+[[gnu::always_inline]] inline bool memory_ok(int step) {
     const M68kCpuState& c = g_cpu;
     const uint32_t q = c.A[6] - kQueueBase;
     switch (step) {
@@ -85,7 +85,7 @@ inline uint16_t add_of(uint16_t sr, uint32_t src, uint32_t dst) {
 }
 
 // The loop's steps on g_cpu; false for the steps left to the shared semantics.
-inline bool loop_step(int s) {
+[[gnu::always_inline]] inline bool loop_step(int s) {
     M68kCpuState& c = g_cpu;
     const uint32_t q = c.A[6] - kQueueBase;  // base, limit, write, read
     switch (s) {
@@ -114,51 +114,74 @@ inline bool loop_step(int s) {
     }
 }
 
-enum Outcome { kGoOn, kEnded };
+// The binder moved its epoch: the step's instruction must still be the
+// bound copy's, else the run is redirected to the step (g_cpu exact).
+[[gnu::cold, gnu::noinline]] bool still_valid(Context& ctx, uint32_t pc) {
+    ctx.epoch = g_cdi_native_invalidation_epoch;
+    if (cdi_native_instruction_valid(pc, drawing_module->dispatch, ctx.token)) return true;
+    g_cpu.PC = pc;
+    recomp_call_site_redirect(pc);
+    return false;
+}
 
-// One step at its address: epoch check, poll, memory check, effect, charge.
-// kEnded: the run was handed back (redirect or decline) with g_cpu exact.
-Outcome step(Context& ctx, int s, int* next) {
-    const uint32_t pc = step_pc(ctx, s);
-    *next = s + 1;
-    if (ctx.epoch != g_cdi_native_invalidation_epoch) {
-        ctx.epoch = g_cdi_native_invalidation_epoch;
-        if (!cdi_native_instruction_valid(pc, drawing_module->dispatch, ctx.token)) {
-            g_cpu.PC = pc;
-            recomp_call_site_redirect(pc);
-            return kEnded;
-        }
+[[gnu::cold, gnu::noinline]] void take_interrupt(uint32_t pc) {
+    g_cpu.PC = pc;
+    stats.interrupts += 1;
+    recomp_take_irq();
+}
+
+[[gnu::cold, gnu::noinline]] void decline(uint32_t pc) {
+    g_cpu.PC = pc;
+    stats.declines += 1;
+    recomp_tail_call(pc);
+}
+
+// Step S begins at its address: epoch check, poll, memory check. False: the
+// run was handed back (redirect or decline) with g_cpu exact.
+template <int S>
+[[gnu::always_inline]] inline bool begin(Context& ctx) {
+    const uint32_t pc = step_pc(ctx, S);
+    if (ctx.epoch != g_cdi_native_invalidation_epoch) [[unlikely]]
+        if (!still_valid(ctx, pc)) return false;
+    if (job_irq_due()) [[unlikely]]
+        take_interrupt(pc);
+    if (!memory_ok(S)) [[unlikely]] {
+        decline(pc);
+        return false;
     }
-    if (job_irq_due()) {
-        g_cpu.PC = pc;
-        stats.interrupts += 1;
-        recomp_take_irq();
+    return true;
+}
+
+// Step S done: charged its constant cycles. PC is stored where something
+// reads it: before the entry call and at the end (each early exit stores
+// its own).
+template <int S>
+[[gnu::always_inline]] inline void finish(const Context& ctx) {
+    if (S == 14 || S == 28) g_cpu.PC = step_pc(ctx, S);
+    job_charge(kJobDrawingOps[S].cycles);
+}
+
+// A whole step whose effect is the shared semantics of its instruction, or
+// the drain loop's own code.
+template <int S>
+[[gnu::always_inline]] inline bool step(Context& ctx) {
+    if (!begin<S>(ctx)) return false;
+    if (!loop_step(S)) m68k_op_execute(insn[S]);
+    finish<S>(ctx);
+    return true;
+}
+
+// A branch step: its condition on the SR before it, or false when the run
+// was handed back (*ok cleared).
+template <int S>
+[[gnu::always_inline]] inline bool branch(Context& ctx, int cond, bool* ok) {
+    if (!begin<S>(ctx)) {
+        *ok = false;
+        return false;
     }
-    if (!memory_ok(s)) {
-        g_cpu.PC = pc;
-        stats.declines += 1;
-        recomp_tail_call(pc);
-        return kEnded;
-    }
-    const uint16_t sr = g_cpu.SR;
-    switch (s) {
-    case 4: if (m68k_eval_cond(7, sr)) *next = 24; break;   // BEQ $17060
-    case 6: *next = 21; break;                              // BRA $1705A
-    case 9: if (m68k_eval_cond(7, sr)) *next = 20; break;   // BEQ $17058
-    case 14: recomp_push_return(ctx.base + kReturnOffset); break;  // JSR (A0): the call follows
-    case 18: if (m68k_eval_cond(3, sr)) *next = 20; break;  // BLS $17058
-    case 22: *next = m68k_eval_cond(13, sr) ? 7 : 23; break; // BLT $1702A
-    case 23: *next = 26; break;                             // BRA $1706C
-    case 28: break;                                         // RTS: the caller pops
-    default:
-        if (!loop_step(s)) m68k_op_execute(insn[s]);
-        break;
-    }
-    // PC is stored where something reads it: before the entry call and at the
-    // end (each early exit above stores its own).
-    if (s == 14 || s == 28) g_cpu.PC = pc;
-    job_charge(kJobDrawingOps[s].cycles);
-    return kGoOn;
+    const bool taken = cond < 0 || m68k_eval_cond(cond, g_cpu.SR);
+    finish<S>(ctx);
+    return taken;
 }
 
 bool preconditions(uint32_t* base, uint64_t* token) {
@@ -194,20 +217,62 @@ int cdi_drawing_dispatch(void (*fn)(void)) {
     g_cpu.PC = ctx.base + kJobDrawingOffset;
     debug_trace_block();
     active = &ctx;
-    int s = 0, next = 0;
-    for (;;) {
-        if (step(ctx, s, &next) == kEnded) break;
-        if (s == 9 && next == 20) stats.empty_slots += 1;
-        if (s == 14) {
-            // The entry call, as a generated JSR site makes it.
-            stats.entries_called += 1;
-            active = nullptr;
-            if (recomp_call_site(ctx.base + kReturnOffset, g_cpu.A[0], &cdi_rom_split_sp_popped)) return 1;
-            active = &ctx;
-        }
-        if (s == 28) break;
-        s = next;
+    bool ok = true;
+#define DRAW_STEP(S) \
+    if (!step<S>(ctx)) goto out
+#define DRAW_BRANCH(S, cond, to)      \
+    if (branch<S>(ctx, cond, &ok)) goto to; \
+    if (!ok) goto out
+    // LINK, MOVEM, MOVE.L D0,D4, TST.L D4, BEQ to the reset of the ring.
+    DRAW_STEP(0);
+    DRAW_STEP(1);
+    DRAW_STEP(2);
+    DRAW_STEP(3);
+    DRAW_BRANCH(4, 7, s24);
+    DRAW_STEP(5);  // MOVEQ #0,D5
+    DRAW_BRANCH(6, -1, s21);  // BRA to the count test
+s7:
+    DRAW_STEP(7);
+    DRAW_STEP(8);
+    if (branch<9>(ctx, 7, &ok)) {  // BEQ: the slot is empty
+        stats.empty_slots += 1;
+        goto s20;
     }
+    if (!ok) goto out;
+    DRAW_STEP(10);
+    DRAW_STEP(11);
+    DRAW_STEP(12);
+    DRAW_STEP(13);
+    // JSR (A0): the call follows, as a generated JSR site makes it.
+    if (!begin<14>(ctx)) goto out;
+    recomp_push_return(ctx.base + kReturnOffset);
+    finish<14>(ctx);
+    stats.entries_called += 1;
+    active = nullptr;
+    if (recomp_call_site(ctx.base + kReturnOffset, g_cpu.A[0], &cdi_rom_split_sp_popped)) return 1;
+    active = &ctx;
+    DRAW_STEP(15);
+    DRAW_STEP(16);
+    DRAW_STEP(17);
+    DRAW_BRANCH(18, 3, s20);  // BLS: no wrap
+    DRAW_STEP(19);
+s20:
+    DRAW_STEP(20);
+s21:
+    DRAW_STEP(21);
+    DRAW_BRANCH(22, 13, s7);  // BLT back into the loop
+    DRAW_BRANCH(23, -1, s26);  // BRA to the epilogue
+s24:
+    DRAW_STEP(24);
+    DRAW_STEP(25);
+s26:
+    DRAW_STEP(26);
+    DRAW_STEP(27);
+    if (!begin<28>(ctx)) goto out;  // RTS: the caller pops
+    finish<28>(ctx);
+#undef DRAW_STEP
+#undef DRAW_BRANCH
+out:
     active = nullptr;
     return 1;
 }
