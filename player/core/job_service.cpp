@@ -189,8 +189,7 @@ int cdi_service_dispatch(void (*fn)(void)) {
     a1 = flight.a1 = m68k_read32(a0);
     charge<8>();
 
-    poll<9>(0x1FF);  // TST.L (A0)
-    if (!even_in_one_bank(a0, 4)) return decline(9, 0x1FF);
+    poll<9>(0x1FF);  // TST.L (A0): the longword op 8 was allowed to read
     flight.slot = m68k_read32(a0);
     charge<9>();
 
