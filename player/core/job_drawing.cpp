@@ -51,14 +51,14 @@ inline uint32_t step_pc(const Context& c, int step) { return c.base + 0x10000 + 
 inline bool long_ok(uint32_t a) { return !(a & 1) && job_in_one_bank(a, 4); }
 
 // The data the step reads or writes, each longword even and in one bank.
+// The preconditions checked the prologue's stores below A7 (steps 0 and 1)
+// and the statics block at A6; only an entry routine can move A6, so the
+// statics are checked again after each call (step 15) and nowhere else.
 [[gnu::always_inline]] inline bool memory_ok(int step) {
     const M68kCpuState& c = g_cpu;
     const uint32_t q = c.A[6] - kQueueBase;
     switch (step) {
-    case 0:
-    case 1:  // the prologue's stores below A7
-        return !(c.A[7] & 1) && c.A[7] >= 20 && job_in_one_bank(c.A[7] - 20, 20);
-    case 7: case 8: case 10: case 12: case 15: case 16: case 17: case 19: case 24: case 25:
+    case 15:
         return !(q & 1) && job_in_one_bank(q, 16);
     case 11: return long_ok(c.A[0] + 4);
     case 13: return long_ok(c.A[0]);
