@@ -7,8 +7,8 @@
 // The operations are written out one after another on locals, each charged
 // its constant cycles. The snapshot taken at the start, a mask of the
 // operations that ran and the values they loaded rebuild g_cpu exactly
-// (register-only replay) where an interrupt or a decline needs it; the PC and
-// mask of the flight record are set there, and at the end.
+// (register-only replay) where an interrupt or a decline needs it; the
+// snapshot, PC and mask of the flight record are set there, and at the end.
 #include <cstring>
 
 #include "guest/guest_scheme.h"
@@ -90,8 +90,11 @@ void rebuild() {
 }
 
 // Where the state is rebuilt: before operation n, with the operations in
-// done already run.
+// done already run. g_cpu still holds the state at the start of the run
+// (the operations write it only at the end), which becomes the snapshot
+// here: taking it up front would cost every run a copy.
 void stop_at(int n, uint32_t done) {
+    flight.cpu = g_cpu;
     flight.pc = kRomBase + operation_pc[n];
     flight.done = done;
     rebuild();
@@ -138,11 +141,11 @@ int cdi_service_dispatch(void (*fn)(void)) {
     stats.runs += 1;
     g_cpu.PC = kEntry;
     debug_trace_block();
-    flight.cpu = g_cpu;
     flight.active = 1;
     const uint32_t a6 = g_cpu.A[6];
-    uint32_t d0 = g_cpu.D[0], a0, a1 = g_cpu.A[1];
+    uint32_t d0 = g_cpu.D[0], d1 = g_cpu.D[1], a0, a1 = g_cpu.A[1];
     uint16_t x = g_cpu.SR & SR_X;  // X as the last shift left it
+    uint16_t ccr;                  // the CCR at the end
     uint32_t done;                 // the mask on reaching the failure exit
 
     poll<0>(0);  // MOVEA.L 68(A6),A0
@@ -207,20 +210,19 @@ int cdi_service_dispatch(void (*fn)(void)) {
     charge<12>();
     done = 0x1FFF;
     if (uint16_t(d0) == flight.at_a1) {
-        // CMP found them equal: Z set, N, V and C clear.
-        g_cpu.SR = uint16_t((g_cpu.SR & ~0x1F) | x | SR_Z);
+        ccr = x | SR_Z;  // CMP found them equal: Z set, N, V and C clear
         goto rts;
     }
 
 failure:
     poll<13>(done);  // MOVE.W #$E0,D1
     stats.failures += 1;
-    g_cpu.D[1] = (g_cpu.D[1] & 0xFFFF0000) | 0xE0;
+    d1 = (d1 & 0xFFFF0000) | 0xE0;
     charge<13>();
     done |= 1u << 13;
 
     poll<14>(done);  // ORI #1,CCR: of the MOVE's N, Z, V, C only C set
-    g_cpu.SR = uint16_t((g_cpu.SR & ~0x1F) | x | SR_C);
+    ccr = x | SR_C;
     charge<14>();
     done |= 1u << 14;
 
@@ -228,7 +230,9 @@ rts:
     poll<15>(done);  // RTS: charged only, the call site pops the return address
     charge<15>();
     g_cpu.D[0] = d0;
+    g_cpu.D[1] = d1;
     g_cpu.A[0] = a0;
+    g_cpu.SR = uint16_t((g_cpu.SR & ~0x1F) | ccr);
     g_cpu.A[1] = a1;
     g_cpu.PC = flight.pc = kRomBase + operation_pc[15];
     flight.done = done | 1u << 15;
