@@ -7,8 +7,8 @@
 // The operations are written out one after another on locals, each charged
 // its constant cycles. The snapshot taken at the start, a mask of the
 // operations that ran and the values they loaded rebuild g_cpu exactly
-// (register-only replay) where an interrupt or a decline needs it; the
-// snapshot, PC and mask of the flight record are set there, and at the end.
+// (register-only replay) where an interrupt, a decline or
+// cdi_service_sync_cpu needs it.
 #include <cstring>
 
 #include "guest/guest_scheme.h"
@@ -39,6 +39,7 @@ struct Flight {
     uint32_t pc;            // the current operation's address
     uint16_t at_a0, at_a1;  // the words ops 1 and 11 compared
     int active;
+    int have_cpu;  // cpu has been copied from g_cpu (see take_snapshot)
 };
 
 CdiServiceJobState stats;
@@ -81,46 +82,48 @@ void apply(int n) {
     }
 }
 
+// The snapshot of the run's start state. Until the run ends it writes g_cpu
+// only through a rebuild, so g_cpu still holds that state the first time one
+// is needed; copying it then spares every run the copy.
+void take_snapshot() {
+    if (flight.have_cpu) return;
+    flight.cpu = g_cpu;
+    flight.have_cpu = 1;
+}
+
 // g_cpu := the registers after the operations in the mask, PC at the current one.
 void rebuild() {
+    take_snapshot();
     g_cpu = flight.cpu;
     for (int n = 0; n < kOps; ++n)
         if (flight.done & (1u << n)) apply(n);
     g_cpu.PC = flight.pc;
 }
 
-// Where the state is rebuilt: before operation n, with the operations in
-// done already run. g_cpu still holds the state at the start of the run
-// (the operations write it only at the end), which becomes the snapshot
-// here: taking it up front would cost every run a copy.
-void stop_at(int n, uint32_t done) {
-    flight.cpu = g_cpu;
-    flight.pc = kRomBase + operation_pc[n];
-    flight.done = done;
+[[gnu::cold, gnu::noinline]] void take_interrupt() {
     rebuild();
     flight.active = 0;
-}
-
-[[gnu::cold, gnu::noinline]] void take_interrupt(int n, uint32_t done) {
-    stop_at(n, done);
     stats.interrupts += 1;
     recomp_take_irq();
 }
 
-[[gnu::cold, gnu::noinline]] int decline(int n, uint32_t done) {
-    stop_at(n, done);
+[[gnu::cold, gnu::noinline]] int decline() {
+    rebuild();
+    flight.active = 0;
     stats.declines += 1;
     recomp_tail_call(flight.pc);
     return 1;
 }
 
-// The poll before operation N, the operations in done having run. The
-// interrupt mask in g_cpu.SR is the entry's (no operation writes above the
-// CCR), which is all the poll reads of it.
+// Operation N begins, the operations in done having run: both recorded (one
+// store), then the poll. The interrupt mask in g_cpu.SR is the entry's (no
+// operation writes above the CCR), which is all the poll reads of it.
 template <int N>
 [[gnu::always_inline]] inline void poll(uint32_t done) {
+    flight.done = done;
+    flight.pc = kRomBase + operation_pc[N];
     if (job_irq_due()) [[unlikely]]
-        take_interrupt(N, done);
+        take_interrupt();
 }
 
 // Operation N done: counted and charged its constant cycles.
@@ -141,6 +144,7 @@ int cdi_service_dispatch(void (*fn)(void)) {
     stats.runs += 1;
     g_cpu.PC = kEntry;
     debug_trace_block();
+    flight.have_cpu = 0;
     flight.active = 1;
     const uint32_t a6 = g_cpu.A[6];
     uint32_t d0 = g_cpu.D[0], d1 = g_cpu.D[1], a0, a1 = g_cpu.A[1];
@@ -149,12 +153,12 @@ int cdi_service_dispatch(void (*fn)(void)) {
     uint32_t done;                 // the mask on reaching the failure exit
 
     poll<0>(0);  // MOVEA.L 68(A6),A0
-    if ((a6 & 1) || !even_in_one_bank(a6 + 68, 4)) return decline(0, 0);
+    if ((a6 & 1) || !even_in_one_bank(a6 + 68, 4)) return decline();
     a0 = flight.a0 = m68k_read32(a6 + 68);
     charge<0>();
 
     poll<1>(0x1);  // CMP.W (A0),D0
-    if (!even_in_one_bank(a0, 2)) return decline(1, 0x1);
+    if (!even_in_one_bank(a0, 2)) return decline();
     flight.at_a0 = m68k_read16(a0);
     charge<1>();
 
@@ -188,7 +192,7 @@ int cdi_service_dispatch(void (*fn)(void)) {
     if (uint16_t(d0) == 0) goto failure;
 
     poll<8>(0xFF);  // MOVEA.L (A0),A1
-    if (!even_in_one_bank(a0, 4)) return decline(8, 0xFF);
+    if (!even_in_one_bank(a0, 4)) return decline();
     a1 = flight.a1 = m68k_read32(a0);
     charge<8>();
 
@@ -202,7 +206,7 @@ int cdi_service_dispatch(void (*fn)(void)) {
     if (flight.slot == 0) goto failure;
 
     poll<11>(0x7FF);  // CMP.W (A1),D0
-    if (!even_in_one_bank(a1, 2)) return decline(11, 0x7FF);
+    if (!even_in_one_bank(a1, 2)) return decline();
     flight.at_a1 = m68k_read16(a1);
     charge<11>();
 
