@@ -4,11 +4,14 @@
 // taken interrupt leaves them by longjmp from recomp_take_irq.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "player/core/cpu.h"
 #include "player/core/landing.h"
 #include "player/core/memory.h"
 #include "player/core/charge.h"
+#include "player/core/dispatch.h"
+#include "player/core/sha256.h"
 
 // An interrupt would be taken before the next step. The pending mask comes
 // first: it is the one load and test of the common case, as at a translated
@@ -66,4 +69,12 @@ inline bool job_in_one_bank(uint32_t addr, uint32_t len) {
         return false;
     }
     return (to & 0xFFFFFF) == target && (m68k_read32(sp) & 0xFFFFFF) == (ret & 0xFFFFFF);
+}
+
+// A job's routine is bound only when the ROM image holds its fingerprinted
+// bytes [from, from + length): the generated entry at `entry`, else null.
+inline void (*job_fingerprinted_entry(uint32_t entry, uint32_t from, uint32_t length, const uint8_t digest[32]))(void) {
+    uint8_t d[32];
+    cdi_sha256(g_rom + (from - kRomBase), length, d);
+    return memcmp(d, digest, 32) == 0 ? recomp_native_find_entry(entry) : nullptr;
 }

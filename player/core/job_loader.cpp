@@ -240,10 +240,7 @@ int cdi_loader_dispatch(void (*fn)(void)) {
 void cdi_loader_reset() {
     memset(&stats, 0, sizeof stats);
     memset(&flight, 0, sizeof flight);
-    cdi_loader_entry = recomp_native_find_entry(kLoop);
-    uint8_t digest[32];
-    cdi_sha256(g_rom + (kTable - kRomBase), kFingerprintBytes, digest);
-    if (memcmp(digest, cdi_loader_fingerprint_sha256, 32) != 0) cdi_loader_entry = nullptr;
+    cdi_loader_entry = job_fingerprinted_entry(kLoop, kTable, kFingerprintBytes, cdi_loader_fingerprint_sha256);
     if (!cdi_loader_entry) return;
     for (int i = 0; i < kSteps; ++i)
         if (!m68k_interp_decode_at(kRomBase + word_pc[i], &step_insn[i])) cdi_loader_entry = nullptr;

@@ -247,10 +247,7 @@ rts:
 void cdi_service_reset() {
     memset(&stats, 0, sizeof stats);
     memset(&flight, 0, sizeof flight);
-    cdi_service_entry = recomp_native_find_entry(kEntry);
-    uint8_t digest[32];
-    cdi_sha256(g_rom + (kEntry - kRomBase), kRoutineBytes, digest);
-    if (memcmp(digest, cdi_service_fingerprint_sha256, 32) != 0) cdi_service_entry = nullptr;
+    cdi_service_entry = job_fingerprinted_entry(kEntry, kEntry, kRoutineBytes, cdi_service_fingerprint_sha256);
     if (!cdi_service_entry) return;
     for (int n = 0; n < kOps; ++n)
         if (!m68k_interp_decode_at(kRomBase + operation_pc[n], &insn[n])) cdi_service_entry = nullptr;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <set>
 
-#include "../jobs/jobs_harness.h"
+#include "../jobs/jobs_expect.h"
 #include "guest/guest_scheme.h"
 #include "player/core/binder.h"
 #include "player/core/job_routines.h"
@@ -76,22 +76,6 @@ std::function<void()> setup_for(const Ring& r) {
         g_cpu.D[4] = 0x44444444;
         g_cpu.D[5] = 0x55555555;
     };
-}
-
-void expect_same(const Snap& a, const Snap& b, const std::string& what) {
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(a.cpu.D[i], b.cpu.D[i]) << what << " D" << i;
-        EXPECT_EQ(a.cpu.A[i], b.cpu.A[i]) << what << " A" << i;
-    }
-    EXPECT_EQ(a.cpu.SR, b.cpu.SR) << what;
-    EXPECT_EQ(a.cpu.PC, b.cpu.PC) << what;
-    EXPECT_EQ(a.cycles, b.cycles) << what;
-    EXPECT_TRUE(a.ram0 == b.ram0) << what << ": RAM bank 0 differs";
-    EXPECT_TRUE(a.ram1 == b.ram1) << what << ": RAM bank 1 differs";
-}
-
-uint32_t ram_long(const Snap& s, uint32_t a) {
-    return uint32_t(s.ram0[a]) << 24 | s.ram0[a + 1] << 16 | s.ram0[a + 2] << 8 | s.ram0[a + 3];
 }
 
 CdiDrawingJobState drawing_state() {

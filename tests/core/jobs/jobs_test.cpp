@@ -12,7 +12,7 @@
 #include <set>
 
 #include "guest/guest_scheme.h"
-#include "jobs_harness.h"
+#include "jobs_expect.h"
 #include "player/core/job_routines.h"
 #include "player/core/sha256.h"
 
@@ -24,22 +24,6 @@ constexpr uint32_t kLogSr = 0x1F00, kLogPc = 0x1F04, kIntCount = 0x1F08;
 constexpr uint32_t kRows = 0x1F10, kValue = 0x1F14, kPitch = 0x1F18;
 
 using CaseSetup = std::function<void()>;
-
-void expect_same(const Snap& a, const Snap& b, const std::string& what) {
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(a.cpu.D[i], b.cpu.D[i]) << what << " D" << i;
-        EXPECT_EQ(a.cpu.A[i], b.cpu.A[i]) << what << " A" << i;
-    }
-    EXPECT_EQ(a.cpu.SR, b.cpu.SR) << what;
-    EXPECT_EQ(a.cpu.PC, b.cpu.PC) << what;
-    EXPECT_EQ(a.cycles, b.cycles) << what;
-    EXPECT_TRUE(a.ram0 == b.ram0) << what << ": RAM bank 0 differs";
-    EXPECT_TRUE(a.ram1 == b.ram1) << what << ": RAM bank 1 differs";
-}
-
-uint32_t ram_long(const Snap& s, uint32_t a) {
-    return uint32_t(s.ram0[a]) << 24 | s.ram0[a + 1] << 16 | s.ram0[a + 2] << 8 | s.ram0[a + 3];
-}
 
 // The three runs of a case agree; returns the job run.
 Snap three_ways(const char* stub, const CaseSetup& setup, const std::string& what) {
