@@ -10,41 +10,7 @@
     .equ TSR,        0x80002020
     .equ PICR1,      0x80002045
 
-    .text
-    .globl _start
-_start:
-    .long 0x0007F000
-    .long stopped
-
-    .globl stopped
-stopped:
-    stop    #0x2700
-    bra.s   stopped
-
-    .globl timer_handler
-timer_handler:
-    move.b  #0x80,TSR
-    move.b  #0,PICR1
-    move.w  (%sp),LOG_SR.w
-    move.l  2(%sp),LOG_PC.w
-    addq.l  #1,INT_COUNT.w
-    rte
-
-    .globl fault_handler
-fault_handler:
-    stop    #0x2700
-    bra.s   fault_handler
-
-    .globl sled
-sled:
-    .rept   1000
-    moveq   #0,%d7
-    .endr
-    .globl sled_end
-sled_end:
-    jsr     (%a5)
-9:  stop    #0x2700
-    bra.s   9b
+    .include "jobs_harness.s"
 
     .globl call_drain
 call_drain:
