@@ -3,8 +3,12 @@
 
 #include "platform/atomic_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -14,15 +18,31 @@ struct IniLines {
     std::vector<std::string> lines;
 };
 
-bool ini_read_all(const char* path, std::string* data) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
+enum IniRead { kIniMissing, kIniRead, kIniUnreadable };
+
+// Only a file that does not exist counts as empty: one that cannot be opened,
+// is not a regular file (a FIFO would block) or fails to read is left alone.
+IniRead ini_read_all(const char* path, std::string* data) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? kIniMissing : kIniUnreadable;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return kIniUnreadable;
+    }
     char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            return kIniUnreadable;
+        }
+        data->append(buf, (size_t)n);
+    }
+    close(fd);
+    return kIniRead;
 }
 
 // Lines split at line feeds; a carriage return before a line feed, or at the
@@ -95,11 +115,13 @@ bool ini_is_commented_key_line(const std::string& line, const char* key) {
 
 } // namespace
 
-void launcher_ini_kv_write(const char* path, const char* section, const char* key, const char* value) {
-    if (!path || !*path || !section || !key) return;
+int launcher_ini_kv_write_status(const char* path, const char* section, const char* key, const char* value) {
+    if (!path || !*path || !section || !key) return 0;
     std::string data;
     IniLines file;
-    if (ini_read_all(path, &data)) ini_split(data, &file);
+    IniRead read = ini_read_all(path, &data);
+    if (read == kIniUnreadable) return 0;
+    if (read == kIniRead) ini_split(data, &file);
 
     char key_line[768];
     snprintf(key_line, sizeof key_line, "%s = %s", key, value ? value : "");
@@ -148,5 +170,9 @@ void launcher_ini_kv_write(const char* path, const char* section, const char* ke
         text += '\n';
     }
     // One rename puts the new text in place: a failed write leaves the old file.
-    recomp_atomic_file_store(path, text.data(), text.size());
+    return recomp_atomic_file_store(path, text.data(), text.size());
+}
+
+void launcher_ini_kv_write(const char* path, const char* section, const char* key, const char* value) {
+    (void)launcher_ini_kv_write_status(path, section, key, value);
 }

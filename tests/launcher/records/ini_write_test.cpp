@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,4 +126,21 @@ TEST(IniWrite, UnwritableTargetIsLeftAlone) {
     EXPECT_EQ(1, entries(dir));
     launcher_ini_kv_write((dir + "/missing/config.ini").c_str(), "A", "k", "v");
     EXPECT_EQ(1, entries(dir));
+}
+
+// The status form: 1 once the file holds the text; a FIFO or an unreadable
+// target is never read to its end or replaced, a missing one is created.
+TEST(IniWrite, StatusSaysWhetherTheFileHoldsTheText) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/keys.ini";
+    EXPECT_EQ(1, launcher_ini_kv_write_status(path.c_str(), "A", "k", "v"));
+    EXPECT_EQ("[A]\nk = v\n", read_file(path));
+    std::string fifo = dir + "/input.ini";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    EXPECT_EQ(0, launcher_ini_kv_write_status(fifo.c_str(), "A", "k", "v"));
+    struct stat st;
+    ASSERT_EQ(0, lstat(fifo.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(0, launcher_ini_kv_write_status((dir + "/missing/x.ini").c_str(), "A", "k", "v"));
+    EXPECT_EQ(0, launcher_ini_kv_write_status(nullptr, "A", "k", "v"));
 }
