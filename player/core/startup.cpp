@@ -76,6 +76,7 @@ static int parse_command_line(int argc, char** argv, StartupArgs* out) {
         bool has_value = i + 1 < argc;
         if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
             printf("Usage: %s <player.rom> --disc <game.cue> [--launcher|--no-launcher] [--headless]\n", argv[0]);
+            printf("Every option and variable is listed in README.md.\n");
             return 0;
         }
         if (strcmp(a, "--version") == 0) {
