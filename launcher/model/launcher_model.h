@@ -1148,7 +1148,13 @@ typedef struct LauncherProfilePadMode {
     int32_t button_count;
 } LauncherProfilePadMode;
 
-/* A system's constant description; one of 22 tables. */
+/* A system's constant description; one of 22 tables.
+ *   pad_image -> pad_picture
+ *   pad_analog_image -> pad_picture_analog
+ *   pad_digital_image -> pad_picture_digital
+ *   brand_image -> brand_picture
+ *   wordmark_image -> wordmark_picture
+ */
 typedef struct LauncherSystemProfile {
     const char* console_id;
     const char* system_name;
