@@ -1,14 +1,11 @@
 // INI key-value writer: one key of one section set, everything else kept.
 #include "launcher/bindings/launcher_ini.h"
 
+#include "launcher/bindings/launcher_file_text.h"
 #include "platform/atomic_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -17,33 +14,6 @@ namespace {
 struct IniLines {
     std::vector<std::string> lines;
 };
-
-enum IniRead { kIniMissing, kIniRead, kIniUnreadable };
-
-// Only a file that does not exist counts as empty: one that cannot be opened,
-// is not a regular file (a FIFO would block) or fails to read is left alone.
-IniRead ini_read_all(const char* path, std::string* data) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? kIniMissing : kIniUnreadable;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return kIniUnreadable;
-    }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            return kIniUnreadable;
-        }
-        data->append(buf, (size_t)n);
-    }
-    close(fd);
-    return kIniRead;
-}
 
 // Lines split at line feeds; a carriage return before a line feed, or at the
 // very end of the data, is dropped. A trailing line feed adds no empty line.
@@ -119,9 +89,10 @@ int launcher_ini_kv_write_status(const char* path, const char* section, const ch
     if (!path || !*path || !section || !key) return 0;
     std::string data;
     IniLines file;
-    IniRead read = ini_read_all(path, &data);
-    if (read == kIniUnreadable) return 0;
-    if (read == kIniRead) ini_split(data, &file);
+    // Only a missing file counts as empty; any other failure leaves it alone.
+    LauncherFileRead read = launcher_file_read_all(path, &data);
+    if (read == kLauncherFileUnreadable) return 0;
+    if (read == kLauncherFileRead) ini_split(data, &file);
 
     char key_line[768];
     snprintf(key_line, sizeof key_line, "%s = %s", key, value ? value : "");

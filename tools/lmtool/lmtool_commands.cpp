@@ -32,6 +32,8 @@ extern const LmtoolCommand kLmtoolSavesCommands[];
 extern const int kLmtoolSavesCommandCount;
 extern const LmtoolCommand kLmtoolPrepareCommands[];
 extern const int kLmtoolPrepareCommandCount;
+extern const LmtoolCommand kLmtoolBindsCommands[];
+extern const int kLmtoolBindsCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -49,5 +51,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolStartFromCommands, kLmtoolStartFromCommandCount},
     {kLmtoolSavesCommands, kLmtoolSavesCommandCount},
     {kLmtoolPrepareCommands, kLmtoolPrepareCommandCount},
+    {kLmtoolBindsCommands, kLmtoolBindsCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

@@ -1,0 +1,60 @@
+// lmtool binds SUBGROUP ...: one row per binding back end.
+#include "tools/lmtool/lmtool.h"
+#include "tools/lmtool/lmtool_binds.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct BindsSubgroup {
+    const char* name;
+    const char* usage;
+    int (*run)(int argc, char** argv);
+};
+
+const BindsSubgroup kBindsSubgroups[] = {
+    {"n64", "FILE [set DEV I SLOT KIND INDEX | reset DEV | label KIND INDEX]...", lmtool_binds_n64},
+    {"nes", "FILE [set P I CODE | reset P | zapper M C | camera A CODE | camera-reset]...", lmtool_binds_nes},
+    {"genesis", "FILE [key P I CODE | pad P I KIND INDEX DIR | reset P]...", lmtool_binds_genesis},
+    {"gb", "FILE [set A S CODE | reset]...", lmtool_binds_gb},
+};
+
+int binds(int argc, char** argv) {
+    if (argc < 1) return lmtool_binds_usage("binds needs a subgroup");
+    if (strcmp(argv[0], "help") == 0) {
+        for (const BindsSubgroup& s : kBindsSubgroups) printf("lmtool binds %s %s\n", s.name, s.usage);
+        return 0;
+    }
+    for (const BindsSubgroup& s : kBindsSubgroups)
+        if (strcmp(argv[0], s.name) == 0) return s.run(argc - 1, argv + 1);
+    return lmtool_binds_usage("unknown binds subgroup");
+}
+
+} // namespace
+
+bool lmtool_binds_int(const char* text, int* out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    *out = (int)v;
+    return true;
+}
+
+void lmtool_binds_int_array(FILE* out, const int* values, int count) {
+    fputc('[', out);
+    for (int i = 0; i < count; ++i) fprintf(out, i ? ",%d" : "%d", values[i]);
+    fputc(']', out);
+}
+
+int lmtool_binds_usage(const char* message) {
+    return lmtool_usage_error("binds", message);
+}
+
+extern const LmtoolCommand kLmtoolBindsCommands[] = {
+    {"binds", "SUBGROUP [ARGS]... (\"lmtool binds help\" lists the subgroups)", binds},
+};
+extern const int kLmtoolBindsCommandCount = 1;
