@@ -506,6 +506,13 @@ class CrashSafety(Files):
         self.assertEqual(got["camera"][0], 96)
         self.assertEqual(self.get("keybinds.ini"), old)
         self.assertEqual(os.listdir(self.dir), ["keybinds.ini"])
+        # the first camera keys fit, a later one does not: the file goes back to its old bytes
+        small = "[player1]\nup = W\n" + "# " + "x" * 955 + "\n"
+        self.put("keybinds.ini", small)
+        got = self.binds("nes", ini, limited=True)
+        self.assertEqual(got["players"][0][0], 26)
+        self.assertEqual(self.get("keybinds.ini").decode(), small)
+        self.assertEqual(os.listdir(self.dir), ["keybinds.ini"])
 
     def test_a_fifo_is_never_waited_on_or_rewritten(self):
         for console, name, step in (("genesis", "settings.ini", ("key", 0, 0, 4)),
