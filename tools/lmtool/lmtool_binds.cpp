@@ -16,6 +16,11 @@ struct BindsSubgroup {
 };
 
 const BindsSubgroup kBindsSubgroups[] = {
+    {"generic", "FILE [set P I CODE | reset P | save | read P SC,SC,...]...", lmtool_binds_generic},
+    {"kbp",
+     "dir ID [--override VAR] [--private DIR] | check NAME... | list DIR [CAPACITY] | rename DIR OLD NEW | "
+     "delete DIR NAME | save DIR NAME ID SLOTS CODE,CODE,... [--overwrite]",
+     lmtool_binds_kbp},
     {"n64", "FILE [set DEV I SLOT KIND INDEX | reset DEV | label KIND INDEX]...", lmtool_binds_n64},
     {"nes", "FILE [set P I CODE | reset P | zapper M C | camera A CODE | camera-reset]...", lmtool_binds_nes},
     {"genesis", "FILE [key P I CODE | pad P I KIND INDEX DIR | reset P]...", lmtool_binds_genesis},

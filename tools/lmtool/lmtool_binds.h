@@ -10,6 +10,8 @@
 #include <cstdio>
 
 // argc/argv start after the subgroup's name.
+int lmtool_binds_generic(int argc, char** argv);
+int lmtool_binds_kbp(int argc, char** argv);
 int lmtool_binds_n64(int argc, char** argv);
 int lmtool_binds_nes(int argc, char** argv);
 int lmtool_binds_genesis(int argc, char** argv);
