@@ -1,6 +1,7 @@
 // Generic key bindings file: the table, its INI reader and its writer.
 #include "launcher/bindings/recompui_keybinds.h"
 
+#include "launcher/bindings/launcher_file_text.h"
 #include "platform/atomic_file.h"
 
 #include <SDL.h>
@@ -9,10 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -157,38 +156,6 @@ void keybinds_parse_line(char* raw, int* player) {
     s_binds[*player - 1].keys[button] = keybinds_code_of(keybinds_trim(eq + 1));
 }
 
-// The whole file, or false with the reason. Only a missing file sets
-// *missing: anything else that cannot be read is left alone.
-bool keybinds_read_file(const char* path, std::string* data, bool* missing, const char** why) {
-    *missing = false;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *missing = errno == ENOENT;
-        *why = strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        *why = "not a regular file";
-        return false;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *why = strerror(errno);
-            close(fd);
-            return false;
-        }
-        data->append(buf, (size_t)n);
-    }
-    close(fd);
-    return true;
-}
-
 bool keybinds_section_kept(int slot) {
     if (slot < 2) return true;
     if (s_extra_named & (1u << (slot - 2))) return true;
@@ -221,28 +188,22 @@ bool write_defaults() {
 void load_current_ini() {
     s_extra_named = 0;
     std::string data;
-    bool missing = false;
-    const char* why = "";
-    if (!keybinds_read_file(s_ini_path, &data, &missing, &why)) {
-        if (missing) write_defaults();
-        else fprintf(stderr, "[Keybinds] cannot read %s: %s\n", s_ini_path, why);
+    errno = 0;
+    LauncherFileRead read = launcher_file_read_all(s_ini_path, &data);
+    if (read == kLauncherFileMissing) {
+        write_defaults();
         return;
     }
-    // Pieces of at most 255 bytes, each ending at a line feed when one comes
-    // first; a NUL ends the piece's text, as it would for a C string.
-    int player = 0;
-    char piece[kLinePiece + 1];
-    size_t at = 0;
-    while (at < data.size()) {
-        size_t n = 0;
-        while (n < kLinePiece && at < data.size()) {
-            char c = data[at++];
-            piece[n++] = c;
-            if (c == '\n') break;
-        }
-        piece[n] = '\0';
-        keybinds_parse_line(piece, &player);
+    if (read == kLauncherFileUnreadable) {
+        // errno is left at 0 when the file opened but is no regular file.
+        fprintf(stderr, "[Keybinds] cannot read %s: %s\n", s_ini_path,
+                errno ? strerror(errno) : "not a regular file");
+        return;
     }
+    int player = 0;
+    std::vector<std::string> pieces;
+    launcher_text_pieces(data, kLinePiece, &pieces);
+    for (std::string& piece : pieces) keybinds_parse_line(piece.data(), &player);
     printf("[Keybinds] Loaded %s\n", s_ini_path);
 }
 

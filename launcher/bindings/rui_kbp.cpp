@@ -2,6 +2,7 @@
 // writer and reader, and the per-player match cache.
 #include "launcher/bindings/rui_kbp.h"
 
+#include "launcher/bindings/launcher_file_text.h"
 #include "platform/atomic_file.h"
 
 #include <SDL.h>
@@ -529,23 +530,18 @@ int kbp_generic_read(const RuiKbpAdapter* a, int player, const char* file_path, 
     if (!a || !file_path || !values || a->inputs < 1 || a->inputs > RUI_KBP_MAX_INPUTS || a->slots < 1 ||
         a->slots > 2 || !a->default_key || !a->input_ids)
         return 0;
-    // Not blocking on a FIFO, nor reading a folder.
-    int fd = open(file_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat st;
-    FILE* f = nullptr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(f = fdopen(fd, "r"))) {
-        close(fd);
-        return 0;
-    }
+    // Never blocks on a FIFO, nor reads a folder.
+    std::string data;
+    if (launcher_file_read_all(file_path, &data) != kLauncherFileRead) return 0;
+    std::vector<std::string> pieces;
+    launcher_text_pieces(data, kLinePiece, &pieces);
     int rows[kRows][kRowCodes];
     int set[kRows] = {};
     bool met[kRows] = {};
     for (int r = 0; r < kRows; ++r) kbp_defaults(a, r < a->players ? r : 0, rows[r]);
     int row = -1;
-    char buf[kLinePiece + 1];
-    while (fgets(buf, sizeof buf, f)) {
-        char* line = kbp_trim(buf);
+    for (std::string& piece : pieces) {
+        char* line = kbp_trim(piece.data());
         if (!*line || *line == '#' || *line == ';') continue;
         if (*line == '[') {
             char* name = line + 1;
@@ -579,7 +575,6 @@ int kbp_generic_read(const RuiKbpAdapter* a, int player, const char* file_path, 
             break;
         }
     }
-    fclose(f);
     int pick = player >= 0 && player < kRows && met[player] ? player : (met[0] ? 0 : -1);
     if (pick < 0 || set[pick] == 0) return 0;
     memcpy(values, rows[pick], sizeof(int) * (size_t)kbp_count(a));

@@ -2,6 +2,7 @@
 // in memory: names, listing, saving, loading, renaming, deleting, matching.
 #include "launcher/bindings/rui_kbp.h"
 #include "tests/launcher/binds_files/binds_test_util.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ int failing_save(const RuiKbpAdapter*, const char*, int, const char* file) {
 struct Fixture {
     MemoryBackEnd mem;
     RuiKbpAdapter a;
-    std::string dir;
+    ScratchDir scratch;
+    std::string dir = scratch.path();
 
     explicit Fixture(const char* console = "generic", int slots = 1) {
         for (int p = 0; p < 4; ++p)
@@ -76,8 +78,6 @@ struct Fixture {
         a.get = mem_get;
         a.default_key = mem_default;
         a.apply = mem_apply;
-        char tmpl[] = "/tmp/binds_kbp_XXXXXX";
-        dir = mkdtemp(tmpl);
     }
     std::string file(const std::string& name) const { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) const {

@@ -2,6 +2,7 @@
 // failed or impossible write leaves behind.
 #include "launcher/bindings/recompui_keybinds.h"
 #include "tests/launcher/binds_files/binds_test_util.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,18 @@
 
 namespace {
 
-std::string temp_dir() {
-    char tmpl[] = "/tmp/binds_files_XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? dir : "";
-}
+// Runs in the folder while it lives.
+struct InFolder {
+    std::string old;
+    explicit InFolder(const std::string& dir) {
+        char buf[4096];
+        old = getcwd(buf, sizeof buf) ? buf : "/";
+        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << dir;
+    }
+    ~InFolder() {
+        if (chdir(old.c_str()) != 0) ADD_FAILURE() << old;
+    }
+};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +57,8 @@ std::string section(const std::string& text, const std::string& name) {
 }
 
 TEST(Keybinds, ReadsNamesAliasesAndMouseButtons) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string path = dir + "/keybinds.ini";
     write_file(path,
                "[player1]\n"
@@ -87,7 +96,8 @@ TEST(Keybinds, ReadsNamesAliasesAndMouseButtons) {
 
 // A line longer than 255 bytes is read in pieces, each taken as a line.
 TEST(Keybinds, LongLinesAreReadInPieces) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string path = dir + "/keybinds.ini";
     std::string comment = "# " + std::string(253, 'x');  // 255 bytes: the first piece
     write_file(path, "[player1]\n" + comment + "b = Q\n" + "a = " + std::string(251, ' ') + "Z\n");
@@ -97,7 +107,8 @@ TEST(Keybinds, LongLinesAreReadInPieces) {
 }
 
 TEST(Keybinds, ExtraPlayersAreWrittenWhenNamedOrBound) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string path = dir + "/keybinds.ini";
     std::string none;
     for (const char* b : {"a", "b", "x", "y", "l", "r", "start", "select", "up", "down", "left", "right", "l2",
@@ -126,7 +137,8 @@ TEST(Keybinds, ExtraPlayersAreWrittenWhenNamedOrBound) {
 }
 
 TEST(Keybinds, CallsKeepToTheirBounds) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     load(dir + "/keybinds.ini");
     EXPECT_EQ(16, recompui_keybinds_button_count());
     EXPECT_STREQ("r3", recompui_keybinds_button_name(15));
@@ -150,8 +162,9 @@ TEST(Keybinds, CallsKeepToTheirBounds) {
 }
 
 TEST(Keybinds, InitFindsTheFolderOfAnyFile) {
-    std::string cwd = temp_dir();
-    ASSERT_EQ(0, chdir(cwd.c_str()));
+    ScratchDir scratch;
+    const std::string& cwd = scratch.path();
+    InFolder in(cwd);
     struct Case {
         std::string arg, path;
     };
@@ -180,8 +193,9 @@ TEST(Keybinds, InitFindsTheFolderOfAnyFile) {
 }
 
 TEST(Keybinds, TooLongHostPathLoadsAndSavesNothing) {
-    std::string cwd = temp_dir();
-    ASSERT_EQ(0, chdir(cwd.c_str()));
+    ScratchDir scratch;
+    const std::string& cwd = scratch.path();
+    InFolder in(cwd);
     recompui_keybinds_set_button(1, 0, 77);
     testing::internal::CaptureStderr();
     recompui_keybinds_init_path(std::string(4096, 'k').c_str());
@@ -203,7 +217,8 @@ TEST(Keybinds, TooLongHostPathLoadsAndSavesNothing) {
 }
 
 TEST(Keybinds, PadWordReportsHeldKeys) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     load(dir + "/keybinds.ini");
     uint8_t state[512] = {};
     EXPECT_EQ(0, recompui_keybinds_read_player(nullptr, 1));
@@ -234,7 +249,8 @@ TEST(Keybinds, PadWordReportsHeldKeys) {
 // A file that exists but cannot be read is never replaced, and a FIFO is
 // not waited on.
 TEST(Keybinds, UnreadableFilesAreLeftAlone) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string fifo = dir + "/keybinds.ini";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
     recompui_keybinds_set_button(1, 0, 55);
@@ -268,7 +284,8 @@ TEST(Keybinds, UnreadableFilesAreLeftAlone) {
 
 // A save that cannot finish keeps the user's file whole and says nothing.
 TEST(Keybinds, FailedSaveKeepsTheOldFile) {
-    std::string dir = temp_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string path = dir + "/keybinds.ini";
     std::string old = "[player1]\na = Q\n# " + std::string(4096, 'p') + "\n";
     write_file(path, old);

@@ -1,6 +1,7 @@
 // The INI writer's status form where the file cannot take the new text.
 #include "launcher/bindings/launcher_ini.h"
 #include "tests/launcher/binds_files/binds_test_util.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(KvStatus, ZeroWhenTheFileDoesNotHoldTheText) {
-    char tmpl[] = "/tmp/binds_kv_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string path = dir + "/config.ini";
     EXPECT_EQ(1, launcher_ini_kv_write_status(path.c_str(), "KeyMap", "Reset", "Ctrl+R"));
     EXPECT_EQ("[KeyMap]\nReset = Ctrl+R\n", read_file(path));
