@@ -448,10 +448,8 @@ int rui_kbp_rename(const char* folder, const char* old_name, const char* new_nam
     // Never onto an existing file: names that differ only in case are two
     // files here, and an unlisted file of the new name is someone's too.
     int moved = recomp_rename_noreplace(old_path.c_str(), new_path.c_str());
-    int err = errno;
     kbp_changed();
-    if (moved) return RUI_KBP_OK;
-    return err == EEXIST ? RUI_KBP_EXISTS : RUI_KBP_FAILED;
+    return moved ? RUI_KBP_OK : RUI_KBP_FAILED;
 }
 
 int rui_kbp_delete(const char* folder, const char* name) {

@@ -242,6 +242,15 @@ TEST(Kbp, RenameAndDelete) {
     EXPECT_EQ(4, rui_kbp_rename(d, "none", "x"));
     EXPECT_EQ(0, rui_kbp_rename(d, "slow", "Quick (1)"));
     EXPECT_EQ((std::vector<std::string>{"Default", "Fast", "Quick (1)"}), f.list());
+    // A file in the new name's place is never replaced: "Fast" and "fast"
+    // are two files here.
+    f.write("fast.ini", "other");
+    EXPECT_EQ(6, rui_kbp_rename(d, "Fast", "fast"));
+    EXPECT_EQ("other", read_file(f.file("fast.ini")));
+    ASSERT_EQ(0, mkdir(f.file("dir.ini").c_str(), 0755));
+    EXPECT_EQ(6, rui_kbp_rename(d, "fast", "dir"));
+    ASSERT_EQ(0, unlink(f.file("fast.ini").c_str()));
+    ASSERT_EQ(0, rmdir(f.file("dir.ini").c_str()));
 
     EXPECT_EQ(2, rui_kbp_delete(d, "default"));
     EXPECT_EQ(1, rui_kbp_delete(d, "con"));
