@@ -17,6 +17,7 @@
 #include "launcher/model/launcher_saves.h"
 #include "launcher/model/psx_start_from.h"
 #include "launcher/model/launcher_rom_select.h"
+#include "launcher/ui/ui_items.h"
 
 namespace {
 
@@ -80,6 +81,12 @@ void push_mouse(const LauncherPlatform* p, int x, int y, int button) {
     }
 }
 
+void click_at(const LauncherPlatform* p, float x, float y, int button) {
+    int ix = (int)x, iy = (int)y;
+    if (!window_hidden(p)) SDL_WarpMouseInWindow(p->window, ix, iy);
+    push_mouse(p, ix, iy, button);
+}
+
 // Text up to the first ':' of a "NAME:REST" argument (at most 95 bytes).
 bool split_key(const char* arg, char key[96], const char** rest) {
     const char* colon = strchr(arg, ':');
@@ -110,10 +117,16 @@ bool run_free_command(LauncherPlatform* p, const char* cmd, bool* quit) {
     } else if (starts(cmd, "click:", &arg)) {
         float x = 0, y = 0;
         int button = 1;
-        if (sscanf(arg, "%f,%f,%d", &x, &y, &button) >= 2 && button >= 1 && button <= 5) {
-            int ix = (int)x, iy = (int)y;
-            if (!window_hidden(p)) SDL_WarpMouseInWindow(p->window, ix, iy);
-            push_mouse(p, ix, iy, button);
+        if (sscanf(arg, "%f,%f,%d", &x, &y, &button) >= 2 && button >= 1 && button <= 5) click_at(p, x, y, button);
+    } else if (starts(cmd, "click-item:", &arg)) {
+        // The item's rectangle is in GUI units; the click is in window units.
+        UiNamedItem item;
+        if (!ui_item_find(arg, &item)) {
+            fprintf(stderr, "[dbg] unknown item: %s\n", arg);
+            *quit = true;
+        } else {
+            float scale = p && p->window_scale > 0.0f ? p->window_scale : 1.0f;
+            click_at(p, (item.x + item.w * 0.5f) * scale, (item.y + item.h * 0.5f) * scale, 1);
         }
     } else if (starts(cmd, "key:", &arg)) {
         SDL_Keycode key = strcmp(arg, "escape") == 0 ? SDLK_ESCAPE : SDL_GetKeyFromName(arg);
@@ -142,7 +155,7 @@ bool run_free_command(LauncherPlatform* p, const char* cmd, bool* quit) {
 }
 
 bool is_free_command(const char* cmd) {
-    static const char* const kFree[] = {"size:", "click:", "key:", "text:", "wait:", "shot:"};
+    static const char* const kFree[] = {"size:", "click:", "click-item:", "key:", "text:", "wait:", "shot:"};
     for (const char* v : kFree)
         if (strncmp(cmd, v, strlen(v)) == 0) return true;
     return strcmp(cmd, "quit") == 0;

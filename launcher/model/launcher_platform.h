@@ -1,6 +1,7 @@
 // The launcher's SDL2 window with an OpenGL 3.3 core context of its own,
 // opened in a new window or attached to a host's window.
 #pragma once
+#include <stddef.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,6 +31,15 @@ void launcher_platform_refresh_metrics(LauncherPlatform* p);
 void launcher_platform_set_icon(LauncherPlatform* p, const char* path);
 void launcher_platform_set_hidden_window(int hidden);
 void launcher_platform_set_quit_sdl(int quit);
+
+/* Open an address in the system's browser and a folder in its file manager
+ * (a "file://" address); 1 when the system took it. Pointers, so tests can
+ * put recorders in their place. */
+extern int (*launcher_platform_open_url)(const char* url);
+extern int (*launcher_platform_open_folder)(const char* path);
+/* The "file://" address of a folder, unreserved bytes kept and every other
+ * byte percent-encoded; false when it does not fit. */
+int launcher_platform_folder_url(const char* path, char* out, size_t size);
 
 /* The window plan of an open, as a pure function of its inputs. */
 typedef struct LauncherWindowArea {

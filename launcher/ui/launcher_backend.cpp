@@ -15,6 +15,13 @@ namespace {
 
 std::string g_assets_dir;
 bool g_assets_set;
+const RecompLauncherCHostControls* s_host_controls;
+void (*s_host_frame)(void*, LauncherModel*, LauncherPlatform*, int);
+void* s_host_frame_context;
+
+void host_frame(LauncherModel* m, LauncherPlatform* p, int phase) {
+    if (s_host_frame) s_host_frame(s_host_frame_context, m, p, phase);
+}
 
 void backend_handle(LauncherPlatform* p, LauncherModel* m, const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
@@ -30,6 +37,15 @@ void backend_handle(LauncherPlatform* p, LauncherModel* m, const SDL_Event& e) {
 void launcher_backend_set_assets_directory(const char* dir) {
     g_assets_set = dir != nullptr;
     g_assets_dir = dir ? dir : "";
+}
+
+void recomp_launcher_set_host_controls(const RecompLauncherCHostControls* controls) {
+    s_host_controls = controls;
+}
+
+void recomp_launcher_set_host_frame_hook(void (*hook)(void*, LauncherModel*, LauncherPlatform*, int), void* context) {
+    s_host_frame = hook;
+    s_host_frame_context = context;
 }
 
 const char* launcher_backend_assets_directory(void) {
@@ -76,6 +92,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
         }
         if (p->quit_requested) m->exit_request = 2;
         if (m->exit_request) break;
+        host_frame(m, p, 0);
         if (launcher_model_launch_due(m)) launcher_model_launch_finish(m, launch_play_now(m));
         launcher_model_start_pending_mod_import(m);
         // Until the views draw the progress window, the loop polls the job.
@@ -85,6 +102,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
         const RezColor bg = theme ? theme->background : RezColor{0, 0, 0, 1};
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glClear(GL_COLOR_BUFFER_BIT);
+        host_frame(m, p, 1);
         // The script steps after the frame is drawn and before the swap, so a
         // shot captures this frame.
         if (m->save_import_state == 0 && !m->prepare_running) launcher_debug_step(p, m);

@@ -11,6 +11,13 @@ extern "C" {
 #endif
 
 void launcher_backend_set_assets_directory(const char* dir);
+// A host's controls table and its per-frame hook, kept until replaced (null
+// clears). The run calls the hook with phase 0 before it builds a frame and
+// phase 1 once the frame is rendered.
+void recomp_launcher_set_host_controls(const RecompLauncherCHostControls* controls);
+void recomp_launcher_set_host_frame_hook(void (*hook)(void* context, LauncherModel* model, LauncherPlatform* platform,
+                                                      int phase),
+                                         void* context);
 const char* launcher_backend_assets_directory(void);
 // Runs frames until the model's exit request is set; returns it.
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme);

@@ -3,15 +3,18 @@ import os
 import subprocess
 
 
-def start_xvfb(screen="1920x1080x24"):
+def start_xvfb(screen="1920x1080x24", args=(), xvfb="Xvfb"):
     """Starts Xvfb on a free display: (process, ":N"), or (None, "") when none starts.
+
+    `args` go to the server after the screen ("-dpi", "96"); `xvfb` is the
+    program to start.
 
     Servers started side by side by parallel tests can collide on a display
     number; the loser exits without reporting one and is started again.
     """
     for _ in range(5):
         r, w = os.pipe()
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
+        proc = subprocess.Popen([xvfb, "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp", *args],
                                 pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         os.close(w)

@@ -34,6 +34,8 @@ extern const LmtoolCommand kLmtoolPrepareCommands[];
 extern const int kLmtoolPrepareCommandCount;
 extern const LmtoolCommand kLmtoolBindsCommands[];
 extern const int kLmtoolBindsCommandCount;
+extern const LmtoolCommand kLmtoolUiCommands[];
+extern const int kLmtoolUiCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -52,5 +54,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSavesCommands, kLmtoolSavesCommandCount},
     {kLmtoolPrepareCommands, kLmtoolPrepareCommandCount},
     {kLmtoolBindsCommands, kLmtoolBindsCommandCount},
+    {kLmtoolUiCommands, kLmtoolUiCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];

@@ -1,0 +1,87 @@
+// The launcher window with a test host, for window tests:
+//   launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR]
+//                      [--assets DIR] [--frame-log FILE] [--print-settings]
+// Runs recomp_launcher_run_window and prints "result=N path=P"; with
+// --print-settings the settings record follows, one "member=value" a line.
+// The script comes from REZ_SCRIPT only. A bad flag exits 2.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "launcher/model/launcher_entry.h"
+#include "launcher/model/launcher_profiles.h"
+#include "launcher/ui/launcher_backend.h"
+#include "tests/support/launcher_hosts.h"
+#include "tests/ui/frame_log.h"
+#include "tests/ui/settings_dump.h"
+
+namespace {
+
+const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR] "
+                      "[--assets DIR] [--frame-log FILE] [--print-settings]\n";
+
+int usage(const char* why, const char* arg) {
+    fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
+    return 2;
+}
+
+LauncherSettings g_settings;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* host_name = nullptr;
+    const char* system = nullptr;
+    const char* config_dir = nullptr;
+    const char* assets = nullptr;
+    const char* frame_log = nullptr;
+    bool print_settings = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char** value = strcmp(a, "--host") == 0     ? &host_name
+                             : strcmp(a, "--system") == 0 ? &system
+                             : strcmp(a, "--config") == 0 ? &config_dir
+                             : strcmp(a, "--assets") == 0 ? &assets
+                             : strcmp(a, "--frame-log") == 0 ? &frame_log
+                                                             : nullptr;
+        if (strcmp(a, "--print-settings") == 0) {
+            print_settings = true;
+        } else if (!value) {
+            return usage("unknown argument", a);
+        } else if (i + 1 >= argc || !*argv[i + 1]) {
+            return usage("a value is needed after", a);
+        } else {
+            *value = argv[++i];
+        }
+    }
+    // A system name alone starts from the host with every offer on.
+    if (!host_name) host_name = system ? "snes" : "cdi";
+    bool cdi = strcmp(host_name, "cdi") == 0;
+    std::string config;
+    if (config_dir) config = std::string(config_dir) + (cdi ? "/player.cfg" : "/config.ini");
+
+    RecompLauncherCHost host;
+    LauncherTestPrefs prefs{};
+    prefs.config_path = config;
+    if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs))
+        return usage("unknown host", host_name);
+    if (system) {
+        const LauncherSystemProfile* profile = launcher_profile_for_name(system);
+        if (!profile) return usage("unknown system", system);
+        host.system_name = system;
+        host.console_id = profile->console_id;
+    }
+    if (frame_log) {
+        if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
+        recomp_launcher_set_host_frame_hook(frame_log_hook, nullptr);
+    }
+
+    char path[4096] = "";
+    int result = recomp_launcher_run_window(host.title ? host.title : "Launcher", &g_settings, &host, assets, nullptr,
+                                            path, sizeof path);
+    recomp_launcher_set_host_frame_hook(nullptr, nullptr);
+    frame_log_close();
+    printf("result=%d path=%s\n", result, path);
+    if (print_settings) settings_dump(stdout, &g_settings);
+    return 0;
+}
