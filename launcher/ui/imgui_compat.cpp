@@ -21,10 +21,12 @@ ImVec4 g_link_color(0.35f, 0.65f, 1.0f, 1.0f);
 
 // Hover time of the last item without an id (plain text), which 1.86's
 // hover timer does not follow.
+const ImGuiContext* g_hover_ctx;
 ImGuiID g_hover_key;
 int g_hover_frame = -1;
 float g_hover_time;
 
+const ImGuiContext* g_pad_ctx;
 int g_pad_frame = -1;
 int g_pad_instance = -1;
 bool g_pad_start_down;
@@ -47,11 +49,14 @@ float last_item_hover_time() {
     ImGuiID id = g.LastItemData.ID;
     if (id != 0) return g.HoveredId == id ? g.HoveredIdTimer : 0.0f;
     ImGuiID key = ImHashData(&g.LastItemData.Rect, sizeof g.LastItemData.Rect, g.CurrentWindow->ID);
-    if (key != g_hover_key || g_hover_frame < g.FrameCount - 1) {
+    bool same = &g == g_hover_ctx && key == g_hover_key;
+    if (same && g_hover_frame == g.FrameCount) return g_hover_time;
+    if (same && g_hover_frame == g.FrameCount - 1) {
+        g_hover_time += g.IO.DeltaTime;
+    } else {
+        g_hover_ctx = &g;
         g_hover_key = key;
         g_hover_time = 0.0f;
-    } else if (g_hover_frame == g.FrameCount - 1) {
-        g_hover_time += g.IO.DeltaTime;
     }
     g_hover_frame = g.FrameCount;
     return g_hover_time;
@@ -142,7 +147,7 @@ UiPadNav ui_pad_nav(int first_pad_instance) {
     ImGuiContext* g = ImGui::GetCurrentContext();
     if (!g) return UiPadNav{};
     // One reading per frame, so the Start edge is seen by every caller.
-    if (g->FrameCount == g_pad_frame && first_pad_instance == g_pad_instance) return g_pad_nav;
+    if (g == g_pad_ctx && g->FrameCount == g_pad_frame && first_pad_instance == g_pad_instance) return g_pad_nav;
     UiPadNav r{};
     r.focus_next = ImGui::IsNavInputTest(ImGuiNavInput_FocusNext, ImGuiInputReadMode_Pressed);
     r.focus_prev = ImGui::IsNavInputTest(ImGuiNavInput_FocusPrev, ImGuiInputReadMode_Pressed);
@@ -155,6 +160,7 @@ UiPadNav ui_pad_nav(int first_pad_instance) {
     r.start_pressed = down && !g_pad_start_down;
     g_pad_start_down = down;
     g_pad_instance = first_pad_instance;
+    g_pad_ctx = g;
     g_pad_frame = g->FrameCount;
     g_pad_nav = r;
     return r;

@@ -57,7 +57,8 @@ struct UiPadNav {
 };
 UiPadNav ui_pad_nav(int first_pad_instance);
 
-// --- keys. Binding captures read SDL events themselves.
+// --- keys. Binding captures read SDL events themselves, and the frame loop
+// sets io.MousePos for a logical display after the SDL back end's new frame.
 bool ui_escape_pressed();
 
 // --- the navigation cursor (ImGuiCol_NavHighlight in 1.86); with
@@ -68,7 +69,8 @@ void ui_nav_cursor_always();
 // --- text links: drawn in the link colour, underlined, hand cursor and the
 // address as tooltip; a click opens http:// and https:// addresses through
 // launcher_platform_open_url. Any other address is plain text. Returns true
-// on the click that opened it.
+// on the click that opened it. The frame loop sets the colour to its theme's
+// accent2.
 void ui_set_link_color(const ImVec4& color);
 bool ui_text_link(const char* label, const char* url);
 bool ui_url_is_web(const char* url);
