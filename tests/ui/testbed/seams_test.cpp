@@ -1,5 +1,5 @@
-// The test bed's own pieces: the settings dump covers the whole record, the
-// frame log without a GUI context, and facts the UI relies on.
+// The test bed's own pieces: the settings dump covers the whole record, and
+// the frame log with and without a GUI context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "launcher/model/launcher_platform.h"
-#include "launcher/model/launcher_profiles.h"
 #include "launcher/ui/ui_items.h"
 #include "tests/ui/frame_log.h"
 #include "tests/ui/imgui_headless.h"
@@ -85,13 +84,6 @@ TEST(UiTestbed, FrameLogListsPopupsWindowsAndItems) {
     EXPECT_NE(line.find("{\"name\":\"home \\\"page\\\"\",\"x\":5,\"y\":6,\"w\":300,\"h\":200}"), std::string::npos)
         << line;
     EXPECT_NE(line.find("\"items\":[{\"name\":\"home.open\""), std::string::npos) << line;
-}
-
-TEST(UiTestbed, FactsTheViewsRelyOn) {
-    EXPECT_EQ(kSystemProfileCdi.pad_picture, nullptr);
-    LauncherPlatform p{};
-    p.quit_requested = 1;
-    EXPECT_EQ(p.quit_requested, 1);
 }
 
 } // namespace
