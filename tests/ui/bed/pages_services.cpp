@@ -4,11 +4,6 @@
 // service differs from the model's form, the comment above it gives both; the
 // model's form is the one bound. Yes/no answers are int in the C interface
 // where a page reads bool.
-//
-// Named by the pages but not built yet; the change that builds one adds its
-// line here and drops its row:
-//   name                               built with                      bound as
-//   recomp_launcher_set_host_controls  the frame loop's host setters   void(const RecompLauncherCHostControls*)
 
 #include "launcher/bindings/launcher_binds.h"
 #include "launcher/model/launcher_bios.h"
@@ -33,6 +28,7 @@
 #include "launcher/model/recomp_emoji.h"
 #include "launcher/model/recomp_emoji_flags.h"
 #include "launcher/model/recomp_moderation.h"
+#include "launcher/ui/launcher_backend.h"
 #include "tests/ui/bed/ui_service.h"
 
 #define UI_SERVICE_GROUP "pages"
@@ -40,6 +36,7 @@
 // The binding bridge's Zapper options; a placeholder until the bridge stores them.
 UI_SERVICE(launcher_binds_set_zapper, void(int, int));
 UI_SERVICE(launcher_debug_active, int(void));
+UI_SERVICE(recomp_launcher_set_host_controls, void(const RecompLauncherCHostControls*));
 UI_SERVICE(launcher_debug_set_netplay_handler, void(int (*)(LauncherModel*, const char*)));
 UI_SERVICE(launcher_endpoint_port, int(const char*));
 UI_SERVICE(launcher_endpoint_set_port, int(char*, size_t, int));
