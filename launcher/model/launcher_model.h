@@ -227,16 +227,86 @@ typedef struct RecompLauncherCHostCards {
     const RecompLauncherCHostCardSlot* slots;
 } RecompLauncherCHostCards;
 
-/* The host's card service that the memory-card manager calls; the model
- * only carries it. */
+/* One icon frame of a save: 16 rows of 16 pixels from the top-left, each a
+ * packed colour word (red in the lowest byte, alpha in the highest; alpha 0
+ * is transparent). */
+typedef struct IconFrame {
+    uint32_t pixels[256];
+} IconFrame;
+LAUNCHER_STATIC_ASSERT(sizeof(IconFrame) == 1024, "an icon frame is 1,024 bytes");
+
+/* One save of a card as the card service reports it; the texts are UTF-8
+ * and never null. */
+typedef struct RecompLauncherCCardSave {
+    const char* file_name;
+    const char* title;
+    const char* region;
+    const char* game_id;
+    const char* raw_title; /* the title's Shift-JIS bytes as stored */
+    uint64_t size_bytes;
+    uint32_t block_count;
+    uint32_t icon_frame_count; /* 0..3 valid entries of icon_frames */
+    IconFrame icon_frames[3];
+} RecompLauncherCCardSave;
+
+/* One slot's card draft as the card service reports it; owned by the
+ * service and read at once. Null texts are none. */
+typedef struct RecompLauncherCCardState {
+    const char* path;
+    const char* unavailable; /* non-empty: why the card cannot be shown */
+    const char* message;     /* one extra line about the card */
+    int32_t loaded;
+    int32_t valid;
+    int32_t structure_ok;
+    int32_t writable;
+    int32_t dirty;
+    int32_t free_blocks;
+    uint16_t used_mask; /* bit i: block i + 1 in use, bits 0..14 */
+    uint64_t revision;
+    uint64_t save_count;
+    const RecompLauncherCCardSave* saves;
+} RecompLauncherCCardState;
+
+/* The operations of the card service's run callback. */
+typedef enum RecompCardOp {
+    RECOMP_CARD_OP_OPEN = 0,
+    RECOMP_CARD_OP_DISCARD = 1,
+    RECOMP_CARD_OP_COPY = 2,
+    RECOMP_CARD_OP_DELETE = 3,
+    RECOMP_CARD_OP_IMPORT = 4,
+    RECOMP_CARD_OP_EXPORT = 5,
+    RECOMP_CARD_OP_SAVE = 6,
+    RECOMP_CARD_OP_SAVE_AS = 7,
+    RECOMP_CARD_OP_SET_PRIMARY_BACKUP = 8,
+    RECOMP_CARD_OP_SET_SECONDARY_BACKUP = 9
+} RecompCardOp;
+
+/* One operation for the card service, filled afresh for each call. */
+typedef struct RecompLauncherCCardRequest {
+    int32_t op;        /* a RecompCardOp */
+    int32_t slot;      /* the card acted on, 0 or 1 */
+    int32_t target;    /* destination card of a copy, else 0 */
+    int32_t confirmed; /* 1 for what the user confirmed in a prompt */
+    uint64_t index;    /* save index of a copy, delete or export */
+    uint64_t revision; /* the draft revision the request was made against */
+    const char* path;  /* UTF-8 file or folder, "" when none; valid during the call */
+} RecompLauncherCCardRequest;
+
+/* The host's card service that the memory-card manager calls; offered only
+ * with version 1. The launcher never touches card bytes itself. The host may
+ * place more members after these. The old user pointer is gone: the handle
+ * that create makes stands in its place.
+ */
 typedef struct RecompLauncherCCardService {
-    void* user;
     int32_t version;
-    void* (*create)(void* user, const char* path);
-    void (*destroy)(void* user, void* card);
-    void* (*card)(void* user, int slot);
-    int (*run)(void* user, void* card, int op, void* arg);
-    const char* (*backup_folder)(void* user);
+    void* (*create)(void); /* null: no service */
+    void (*destroy)(void* handle);
+    /* The slot's card after an operation; null = no news for that slot. */
+    const RecompLauncherCCardState* (*card)(void* handle, int32_t slot);
+    /* Non-zero on success; on failure a NUL-terminated text in error. */
+    int32_t (*run)(void* handle, const RecompLauncherCCardRequest* request, char* error, uint64_t capacity);
+    /* Backup folder 0 (primary) or 1 (secondary); null or empty = none. */
+    const char* (*backup_folder)(void* handle, int32_t which);
 } RecompLauncherCCardService;
 
 /* ----------------------------------------------------------- N64 paks */

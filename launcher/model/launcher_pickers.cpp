@@ -27,7 +27,11 @@ namespace {
 constexpr size_t kMaxAnswer = 64 * 1024;
 
 enum class Tool { None, Zenity, Kdialog };
-enum class Outcome { Answer, Cancelled, Failed };
+enum class Outcome { Answer, Cancelled, Failed, NotRun };
+
+// What the last dialog did: 0 answered or cancelled, 1 could not run, 2 ran
+// and failed.
+unsigned long g_last_error = 0;
 
 struct Found {
     Tool tool = Tool::None;
@@ -64,7 +68,7 @@ bool has_display() {
 Outcome run_tool(const Found& tool, const std::vector<std::string>& args, std::string* answer) {
     answer->clear();
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return Outcome::Failed;
+    if (pipe2(fds, O_CLOEXEC) != 0) return Outcome::NotRun;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -81,7 +85,7 @@ Outcome run_tool(const Found& tool, const std::vector<std::string>& args, std::s
     close(fds[1]);
     if (spawned != 0) {
         close(fds[0]);
-        return Outcome::Failed;
+        return Outcome::NotRun;
     }
     bool too_long = false;
     char buf[4096];
@@ -138,6 +142,7 @@ std::vector<std::string> dialog_args(Tool tool, Kind kind, const char* title, co
         a.push_back("--title=" + t);
         if (kind != Kind::Folder && !p.empty()) a.push_back("--file-filter=" + without_bars(description) + " | " + p);
         if (kind == Kind::Folder && start && *start) a.push_back("--filename=" + std::string(start) + "/");
+        if (kind != Kind::Folder && start && *start) a.push_back("--filename=" + std::string(start));
     } else {
         a.push_back("--title=" + t);
         if (kind == Kind::Folder) {
@@ -145,7 +150,7 @@ std::vector<std::string> dialog_args(Tool tool, Kind kind, const char* title, co
             a.push_back(start && *start ? start : ".");
         } else {
             a.push_back(kind == Kind::Save ? "--getsavefilename" : "--getopenfilename");
-            a.push_back(".");
+            a.push_back(start && *start ? start : ".");
             if (!p.empty()) a.push_back(p + "|" + without_bars(description));
         }
     }
@@ -167,14 +172,19 @@ void show_warning(const Found& tool, const char* title, const char* message) {
 // could not run or the path does not fit (a cut path names another file).
 int run_dialog(Kind kind, const char* title, const char* const* patterns, int count, const char* description,
                const char* start, char* buffer, size_t size, Found* used = nullptr) {
+    g_last_error = 1;
     Found tool = find_tool();
     if (tool.tool == Tool::None || !has_display()) return -1;
     std::string answer;
     Outcome o = run_tool(tool, dialog_args(tool.tool, kind, title, patterns, count, description, start), &answer);
+    if (o == Outcome::NotRun) return -1;
+    g_last_error = 2;
     if (o == Outcome::Failed) return -1;
+    g_last_error = 0;
     if (o == Outcome::Cancelled) return 0;
     if (answer.size() >= size) {
         fprintf(stderr, "[picker] chosen path does not fit (%zu bytes)\n", answer.size());
+        g_last_error = 2;
         return -1;
     }
     memcpy(buffer, answer.c_str(), answer.size() + 1);
@@ -199,6 +209,7 @@ bool accepted(const char* path, const char* const* patterns, int count) {
 }
 
 int bad_buffer(char* buffer, size_t size) {
+    g_last_error = 1;
     if (!buffer || size == 0) return 1;
     buffer[0] = '\0';
     return 0;
@@ -235,8 +246,15 @@ extern "C" void launcher_picker_extension_list(const char* const* patterns, int 
     safe_copy(out, size, list.c_str());
 }
 
+extern "C" unsigned long launcher_picker_last_error(void) { return g_last_error; }
+
 extern "C" int launcher_try_pick_file(const char* title, const char* const* patterns, int count, const char* label,
                                       char* buffer, size_t size) {
+    return launcher_try_pick_file_in(title, patterns, count, label, nullptr, buffer, size);
+}
+
+extern "C" int launcher_try_pick_file_in(const char* title, const char* const* patterns, int count,
+                                         const char* label, const char* start, char* buffer, size_t size) {
     if (bad_buffer(buffer, size)) return -1;
     if (count < 0) count = 0;
     char list[512], description[768];
@@ -245,7 +263,7 @@ extern "C" int launcher_try_pick_file(const char* title, const char* const* patt
     else safe_copy(description, sizeof description, list);
     const char* shown = title ? title : "Select file";
     Found tool;
-    int r = run_dialog(Kind::Open, shown, patterns, count, description, nullptr, buffer, size, &tool);
+    int r = run_dialog(Kind::Open, shown, patterns, count, description, start, buffer, size, &tool);
     if (r != 1 || !patterns || count <= 0) return r;
     if (accepted(buffer, patterns, count)) return 1;
     char message[640];
@@ -281,9 +299,15 @@ extern "C" int launcher_pick_folder(const char* title, char* buffer, size_t size
 
 extern "C" int launcher_try_pick_save_file(const char* title, const char* const* patterns, int count,
                                            const char* description, char* buffer, size_t size) {
+    return launcher_try_pick_save_file_in(title, patterns, count, description, nullptr, buffer, size);
+}
+
+extern "C" int launcher_try_pick_save_file_in(const char* title, const char* const* patterns, int count,
+                                              const char* description, const char* start, char* buffer,
+                                              size_t size) {
     if (bad_buffer(buffer, size)) return -1;
     if (count < 0) count = 0;
-    return run_dialog(Kind::Save, title ? title : "Save file", patterns, count, description, nullptr, buffer, size);
+    return run_dialog(Kind::Save, title ? title : "Save file", patterns, count, description, start, buffer, size);
 }
 
 extern "C" int launcher_pick_save_file(const char* title, const char* const* patterns, int count,
