@@ -225,6 +225,15 @@ TEST_F(CardDesktopDialog, StartPathOverwriteAndAnswerBytes) {
     for (const std::string& x : a) EXPECT_NE(x.rfind("--filename=", 0), 0u) << x;
     EXPECT_TRUE(has(a, "--title=Import PS1 save"));
 
+    // kdialog takes the start path as the argument after its mode.
+    rename(dir.file("bin/zenity").c_str(), dir.file("bin/kdialog").c_str());
+    r = cardpicker::choose({Kind::SaveCard, dir.file("cards/c.mcd")}, nullptr, nullptr);
+    EXPECT_EQ(r.path.native(), weird);
+    a = args();
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_EQ(a[1], "--getsavefilename");
+    EXPECT_EQ(a[2], dir.file("cards/c.mcd"));
+
     // Nothing in the answer or the start path ran as a command.
     EXPECT_NE(access(dir.file("X").c_str(), F_OK), 0);
     EXPECT_NE(access(dir.file("cards/X").c_str(), F_OK), 0);
