@@ -14,34 +14,32 @@
 static const int32_t kGuardWindow = 44;
 static const int32_t kDefaultLimit = 12;
 
+static void guard_divide(const uint32_t sums[3], int32_t width, int32_t height, int32_t out[3]) {
+    uint64_t samples = (uint64_t)((width + 3) / 4) * (uint64_t)((height + 1) / 2);
+    for (int c = 0; c < 3; ++c) out[c] = (int32_t)(sums[c] / samples);
+}
+
+static inline void guard_sample(uint32_t p, uint32_t sums[3]) {
+    sums[0] += p & 0xFF;
+    sums[1] += (p >> 8) & 0xFF;
+    sums[2] += (p >> 16) & 0xFF;
+}
+
 // Blue, green and red means over columns 0, 4, 8, ... of rows 0, 2, 4, ...
 static void guard_means(uint32_t* pixels, int32_t width, int32_t height, size_t stride, int32_t out[3]) {
-    uint32_t blue = 0, green = 0, red = 0;
+    uint32_t sums[3] = {0, 0, 0};
     for (int32_t y = 0; y < height; y += 2) {
         const uint32_t* row = frame_filter_row(pixels, stride, y);
         int32_t x = 0;
         // Blocks of 64 pixels (16 samples) with a fixed trip count.
         for (; x + 64 <= width; x += 64) {
-            uint32_t b = 0, g = 0, r = 0;
-            for (int i = 0; i < 64; i += 4) {
-                uint32_t p = row[x + i];
-                b += p & 0xFF;
-                g += (p >> 8) & 0xFF;
-                r += (p >> 16) & 0xFF;
-            }
-            blue += b, green += g, red += r;
+            uint32_t block[3] = {0, 0, 0};
+            for (int i = 0; i < 64; i += 4) guard_sample(row[x + i], block);
+            for (int c = 0; c < 3; ++c) sums[c] += block[c];
         }
-        for (; x < width; x += 4) {
-            uint32_t p = row[x];
-            blue += p & 0xFF;
-            green += (p >> 8) & 0xFF;
-            red += (p >> 16) & 0xFF;
-        }
+        for (; x < width; x += 4) guard_sample(row[x], sums);
     }
-    uint64_t samples = (uint64_t)((width + 3) / 4) * (uint64_t)((height + 1) / 2);
-    out[0] = (int32_t)(blue / samples);
-    out[1] = (int32_t)(green / samples);
-    out[2] = (int32_t)(red / samples);
+    guard_divide(sums, width, height, out);
 }
 
 static inline uint32_t damp_pixel(uint32_t now, uint32_t prev, int32_t f) {
@@ -54,9 +52,11 @@ static inline uint32_t damp_pixel(uint32_t now, uint32_t prev, int32_t f) {
 }
 
 // Moves every pixel toward the new frame by f/256 of the way from the last
-// shown one; the result goes to the frame and to `previous_output`.
+// shown one; the result goes to the frame and to `previous_output`, and its
+// means (measured on the way, on the same grid) to `output_mean`.
 static void guard_damp(RecompFlashGuard* guard, uint32_t* pixels, size_t stride, int32_t f) {
     int32_t width = guard->width;
+    uint32_t sums[3] = {0, 0, 0};
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     // (d * f) >> 8 is the high half of (2d) * (128f); both fit 16 bits.
@@ -67,6 +67,7 @@ static void guard_damp(RecompFlashGuard* guard, uint32_t* pixels, size_t stride,
     for (int32_t y = 0; y < guard->height; ++y) {
         uint32_t* row = frame_filter_row(pixels, stride, y);
         uint32_t* prev = guard->previous_output + (size_t)y * (size_t)width;
+        bool sampled = (y & 1) == 0;
         int32_t x = 0;
 #if defined(__SSE2__)
         for (; x + 4 <= width; x += 4) {
@@ -81,16 +82,22 @@ static void guard_damp(RecompFlashGuard* guard, uint32_t* pixels, size_t stride,
             r = _mm_or_si128(_mm_and_si128(r, colour), _mm_and_si128(now, alpha));
             _mm_storeu_si128((__m128i*)(row + x), r);
             _mm_storeu_si128((__m128i*)(prev + x), r);
+            if (sampled) guard_sample((uint32_t)_mm_cvtsi128_si32(r), sums);
         }
 #else
         for (; x + 4 <= width; x += 4) {
             uint32_t r[4];
             for (int i = 0; i < 4; ++i) r[i] = damp_pixel(row[x + i], prev[x + i], f);
             for (int i = 0; i < 4; ++i) row[x + i] = prev[x + i] = r[i];
+            if (sampled) guard_sample(r[0], sums);
         }
 #endif
-        for (; x < width; ++x) row[x] = prev[x] = damp_pixel(row[x], prev[x], f);
+        for (; x < width; ++x) {
+            row[x] = prev[x] = damp_pixel(row[x], prev[x], f);
+            if (sampled && (x & 3) == 0) guard_sample(row[x], sums);
+        }
     }
+    guard_divide(sums, width, guard->height, guard->output_mean);
 }
 
 static inline int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
@@ -188,7 +195,6 @@ int recomp_flash_guard_apply(RecompFlashGuard* guard, uint32_t* pixels, int32_t 
         int32_t f = guard->limit * 256 / change;
         f = f < 1 ? 1 : f > 255 ? 255 : f;
         guard_damp(guard, pixels, stride, f);
-        guard_means(pixels, width, height, stride, guard->output_mean);
         ++guard->damped_run;
         ++guard->damped_frames;
         return 1;
