@@ -82,3 +82,12 @@ int menutool_menu_option(MenutoolMenu* m, int argc, char** argv, int i);
 // actions: 0, 2 after printing an error, 3 when there is no menu.
 int menutool_menu_build(MenutoolMenu* m);
 void menutool_menu_free(MenutoolMenu* m);
+
+// One frame of the filter commands: pixels 0xFFRRGGBB, rows packed.
+struct MenutoolFrame {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Reads a binary PPM (P6, maxval 255); false with a message.
+bool menutool_ppm_read(const char* path, MenutoolFrame* out, std::string* error);
+bool menutool_ppm_write(const char* path, const MenutoolFrame& frame);

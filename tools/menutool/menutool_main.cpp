@@ -4,6 +4,8 @@
 #include "tools/menutool/menutool.h"
 
 int menutool_rows(int argc, char** argv);
+int menutool_blend(int argc, char** argv);
+int menutool_guard(int argc, char** argv);
 
 const MenutoolCommand kMenutoolCommands[] = {
     {"rows",
@@ -11,6 +13,8 @@ const MenutoolCommand kMenutoolCommands[] = {
      " | --items FILE.json) [--set KEY=V]... [--fail-get KEY]... [--disabled KEY]... [--nav-skip]"
      " [--title-size N] [--actions LIST]",
      menutool_rows},
+    {"blend", "[--holding-from K] --out DIR IN.ppm...", menutool_blend},
+    {"guard", "[--limit L] --out DIR IN.ppm...", menutool_guard},
 };
 const int kMenutoolCommandCount = sizeof kMenutoolCommands / sizeof kMenutoolCommands[0];
 
