@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/runtime_ui/recomp_frame_filters.h"
+#include "tests/support/alloc_count.h"
 
 namespace {
 
@@ -24,14 +25,18 @@ std::vector<uint32_t> gradient(Size s) {
     return px;
 }
 
-// Each call timed on its own, so restoring a frame between calls is not counted.
+// Each call timed and its allocations counted on its own, so restoring a
+// frame between calls is not counted.
 struct CallTimer {
     double total_ms = 0;
+    uint64_t allocations = 0;
     template <class F>
     int operator()(F&& call) {
+        alloc_count_reset();
         auto start = std::chrono::steady_clock::now();
         int r = call();
         total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        allocations += alloc_count();
         return r;
     }
 };
@@ -42,6 +47,9 @@ void report(benchmark::State& state, const CallTimer& t) {
     state.counters["ms"] = C(t.total_ms, C::kAvgIterations);
     state.counters["of_60Hz"] = C(t.total_ms / 16.68, C::kAvgIterations);
     state.counters["of_50Hz"] = C(t.total_ms / 20.0, C::kAvgIterations);
+    // -1 where the counter is absent (sanitizer trees).
+    state.counters["allocs_per_call"] =
+        alloc_count_available() ? C((double)t.allocations, C::kAvgIterations) : C(-1.0);
 }
 
 void blend_case(benchmark::State& state, Size s, bool holding) {
