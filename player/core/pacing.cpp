@@ -82,3 +82,10 @@ uint32_t runtime_pacing_quiet_quanta(uint32_t limit) {
     uint64_t q = uint64_t(g_pace_due) / kQuantum;  // (the point - the cycles pending) / a quantum
     return q < limit ? uint32_t(q) : limit;
 }
+
+double runtime_pace_lag_seconds() {
+    if (!g_realtime_pacing || s_pace_deadline == 0) return 0;
+    // The guest's position: the last deadline plus the cycles run since.
+    const double position = s_pace_deadline + double(pending_cycles()) / (double(kCpuHz) * s_realtime_speed);
+    return s_clock.now_seconds(s_clock.user) - position;
+}

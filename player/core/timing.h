@@ -36,6 +36,10 @@ extern int64_t g_pace_due;
     return runtime_pace_point();
 }
 uint32_t runtime_pacing_quiet_quanta(uint32_t limit);
+// How far the guest is behind the host clock, in seconds (negative: ahead);
+// 0 while pacing is off or before its first point. The presentation reads it
+// to leave out a field rather than hold the guest back.
+double runtime_pace_lag_seconds();
 
 // Host clock used by pacing; tests install their own.
 struct RuntimeClock {

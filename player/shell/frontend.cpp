@@ -13,7 +13,9 @@
 #include "player/devices/mcd212_video.h"
 #include "player/devices/media.h"
 #include "player/devices/xa_audio.h"
+#include "player/core/timing.h"
 #include "player/shell/gpu.h"
+#include "player/shell/gpu_choice.h"
 #include "player/shell/raster.h"
 #include "player/shell/render_profile.h"
 
@@ -24,6 +26,12 @@ static constexpr uint32_t kAudioQueueLimit = 37799;  // bytes, about a quarter s
 static constexpr uint32_t kAudioChunkFrames = 2048;
 static constexpr uint64_t kPollIntervalMs = 4;
 static constexpr int32_t kAxisThreshold = 16000;
+// A field is left out while the guest is more than one field behind the
+// host clock, so drawing never holds guest time (and the sound) back; but
+// not for longer than 100 ms, so a host too slow for the guest still shows
+// something.
+static constexpr double kSkipLagSeconds = 1001.0 / 60000.0;
+static constexpr uint64_t kSkipAtMostMs = 100;
 
 static PlayerConfig options;
 static int options_ready;
@@ -50,6 +58,8 @@ static struct FrontendState {
     uint32_t density;
     int redraw;
     uint64_t presents, textures_made;
+    uint64_t skipped;          // fields never drawn
+    uint64_t last_present_ms;  // SDL_GetTicks64 at the last present
     int sdl_started;
 } s;
 
@@ -298,6 +308,7 @@ int cdi_frontend_init(int capture_mouse) {
     cdi_input_mouse_focus((SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0);
     if (!apply_mouse_capture()) return fail_init();
     s.next_poll = SDL_GetTicks64();
+    cdi_gpu_choice_reset();
     return 1;
 }
 
@@ -416,6 +427,20 @@ static SDL_Texture* streaming_picture(uint64_t sequence, uint64_t changes) {
     return s.readback;
 }
 
+static double elapsed_ms(uint64_t start) {
+    return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+// The CPU path on a field the GL path draws too, timed for the choice of
+// path: the raster and the upload of the streaming texture (which is not
+// shown meanwhile). Nothing is counted.
+static double time_cpu_path(const RasterFrame* frame, uint16_t w) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    if (cdi_raster_native(frame, s.framebuffer, kFramePixels))
+        SDL_UpdateTexture(s.texture, nullptr, s.framebuffer, w * 4);
+    return elapsed_ms(start);
+}
+
 static int present_frame() {
     uint64_t epoch = cdi_raster_epoch();
     if (epoch != s.raster_epoch) {
@@ -428,8 +453,15 @@ static int present_frame() {
     uint64_t sequence = 0, changes = 0;
     bool changed = sources.copy_changed_frame(nullptr, 0, s.changes, &w, &h, &sequence, &changes) != 0;
     if (sequence == 0 || w == 0 || h == 0 || (sequence == s.presented_sequence && !s.redraw)) return 1;
+    if (!capture_path && runtime_pace_lag_seconds() > kSkipLagSeconds &&
+        SDL_GetTicks64() - s.last_present_ms < kSkipAtMostMs)
+        return 1;
     if (!ensure_texture(w, h)) return 0;
     cdi_render_profile_frame();
+    if (sequence > s.presented_sequence + 1) {
+        s.skipped += sequence - s.presented_sequence - 1;
+        cdi_render_profile_skipped(sequence - s.presented_sequence - 1);
+    }
 
     RasterFrame* frame = cdi_raster_acquire();
     bool match = frame && frame->sequence == sequence && frame->width == w && frame->height == h;
@@ -445,7 +477,7 @@ static int present_frame() {
         } else {
             render_gpu = true;
         }
-    } else if (!match) {
+    } else if (!match || !cdi_gpu_choice_gpu_allowed()) {
         cdi_raster_release(frame);
         cdi_gpu_native_fallback(w, h, s.density);
         picture = streaming_picture(sequence, changes);
@@ -461,7 +493,16 @@ static int present_frame() {
             sources.copy_changed_frame(s.framebuffer, kFramePixels, 0, &w, &h, &sequence, &changes);
             reference = s.framebuffer;
         }
-        SDL_Texture* t = cdi_gpu_render(frame, s.density, reference);
+        // The GL path while it pays off (gpu_choice.h).
+        SDL_Texture* t = nullptr;
+        if (cdi_gpu_choice_gpu_allowed()) {
+            const bool sample = changed && !reference;
+            const double cpu_ms = sample && cdi_gpu_choice_measuring() ? time_cpu_path(frame, w) : 0;
+            const uint64_t start = SDL_GetPerformanceCounter();
+            t = cdi_gpu_render(frame, s.density, reference);
+            const double gpu_ms = elapsed_ms(start);
+            if (t && sample && !cdi_gpu_choice_sample(gpu_ms, cpu_ms)) t = nullptr;
+        }
         s.gpu_texture = t;
         if (!t) {
             if (!cdi_raster_native(frame, s.framebuffer, kFramePixels)) {
@@ -491,6 +532,7 @@ static int present_frame() {
     capture_path = nullptr;
     SDL_RenderPresent(s.renderer);
     s.presents += 1;
+    s.last_present_ms = SDL_GetTicks64();
     cdi_render_profile_finish();
     s.redraw = 0;
     s.presented_sequence = sequence;
@@ -617,6 +659,7 @@ void cdi_frontend_debug(CdiFrontendDebug* out) {
     out->presented_sequence = s.presented_sequence;
     out->presents = s.presents;
     out->textures_made = s.textures_made;
+    out->skipped = s.skipped;
     out->fullscreen = s.fullscreen;
     out->mouse_captured = s.mouse_captured;
     out->redraw = s.redraw;

@@ -33,6 +33,7 @@ struct CdiFrontendDebug {
     uint64_t presented_sequence;
     uint64_t presents;           // SDL_RenderPresent calls
     uint64_t textures_made;      // streaming textures created
+    uint64_t skipped;            // fields never drawn (left out, or passed before a present)
     int fullscreen, mouse_captured, redraw;
     float remainder_x, remainder_y;
 };

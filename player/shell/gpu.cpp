@@ -79,18 +79,26 @@ struct GlFunctions {
 #undef CDI_GL_MEMBER
 };
 
+// Six vertices per span (the two triangles of its quad), 769 x 6 per row:
+// vertex v of the draw is corner v % 6 of span (v / 6) % 769 of row
+// v / 4,614. One draw of a row's spans without instancing: a software GL
+// pays for every instance as for a draw of its own.
 const char* const kVertexShader = R"(#version 330 core
 uniform usampler2D source_jobs;
 uniform ivec4 region;
 flat out uvec3 job;
+const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);
 void main() {
     int v = gl_VertexID;
-    int row = v / 4;
-    uvec4 span = texelFetch(source_jobs, ivec2(gl_InstanceID + 1, row), 0);
+    int row = v / 4614;
+    int k = v - row * 4614;
+    int index = k / 6;
+    int corner = kCorner[k - index * 6];
+    uvec4 span = texelFetch(source_jobs, ivec2(index + 1, row), 0);
     int a = clamp(int(span.x & 0xFFFFu) - region.x, 0, region.z);
     int b = clamp(int(span.x >> 16) - region.x, 0, region.z);
-    int x = (v & 1) == 0 ? a : b;
-    int y = (v >> 1) & 1;
+    int x = (corner & 1) == 0 ? a : b;
+    int y = (corner >> 1) & 1;
     gl_Position = vec4(float(x) * 2.0 / float(region.z) - 1.0,
                        float(row - region.y + y) * 2.0 / float(region.w) - 1.0, 0.0, 1.0);
     job = span.yzw;
@@ -143,7 +151,9 @@ struct Gpu {
 Gpu gpu;
 GlFunctions gl;
 int s_test_limit;
-uint32_t s_texels[kJobWidth * 4];
+// What the job texture and the indirect buffer hold, row by row.
+uint32_t s_jobs[size_t(kJobWidth) * kJobRows * 4];
+uint32_t s_commands[kJobRows * 4];
 
 enum Framebuffer { kOutputFb = 0, kReferenceFb = 1, kTileFb = 2 };
 
@@ -355,27 +365,71 @@ bool attach(GLuint framebuffer, GLuint texture) {
 }
 
 // Uploads the rows whose line changed; false when a row cannot be drawn.
+// The rows go into a copy of the job texture and the commands first, and
+// the rows from the first to the last changed one go up in one upload each:
+// a software GL waits for the drawing of the field before on every upload.
 bool upload(const RasterFrame* frame) {
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, gpu.jobs);
-    gl.BindBuffer(GL_DRAW_INDIRECT_BUFFER, gpu.indirect);
+    uint32_t first = kJobRows, last = 0, width = 0;
     for (uint32_t r = 0; r < frame->height; ++r) {
         const RasterLine* line = frame->lines[r];
         if (!line || line->count > kRasterMaxSpans) return false;
         if (line->identity == gpu.identity[r]) continue;
-        s_texels[0] = line->count;
-        s_texels[1] = s_texels[2] = s_texels[3] = 0;
-        memcpy(s_texels + 4, line->spans, line->count * sizeof(RasterSpan));
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(r), GLsizei(line->count + 1), 1, GL_RGBA_INTEGER,
-                         GL_UNSIGNED_INT, s_texels);
-        const uint32_t command[4] = {4, line->count, 4 * r, 0};
-        gl.BufferSubData(GL_DRAW_INDIRECT_BUFFER, GLintptr(r) * 16, 16, command);
+        uint32_t* texels = s_jobs + size_t(r) * kJobWidth * 4;
+        texels[0] = line->count;
+        texels[1] = texels[2] = texels[3] = 0;
+        memcpy(texels + 4, line->spans, line->count * sizeof(RasterSpan));
+        const uint32_t command[4] = {6 * line->count, 1, 6 * kJobWidth * r, 0};
+        memcpy(s_commands + r * 4, command, sizeof command);
+        if (first == kJobRows) first = r;
+        last = r;
+        if (line->count + 1 > width) width = line->count + 1;
         gpu.identity[r] = line->identity;
         gpu.source_uploads += 1;
         gpu.source_upload_bytes += uint64_t(line->count + 2) * 16;
         cdi_render_profile_upload(uint64_t(line->count + 2) * 16);
     }
+    if (first == kJobRows) return true;
+    // Rows between the changed ones go up again as they were.
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, gpu.jobs);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(kJobWidth));
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(first), GLsizei(width), GLsizei(last - first + 1), GL_RGBA_INTEGER,
+                     GL_UNSIGNED_INT, s_jobs + size_t(first) * kJobWidth * 4);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.BindBuffer(GL_DRAW_INDIRECT_BUFFER, gpu.indirect);
+    gl.BufferSubData(GL_DRAW_INDIRECT_BUFFER, GLintptr(first) * 16, GLsizeiptr(last - first + 1) * 16,
+                     s_commands + first * 4);
     return true;
+}
+
+void draw_call(uint32_t x, uint32_t y, uint32_t cols, uint32_t rows) {
+    gl.Uniform4i(gpu.region, GLint(x), GLint(y), GLint(cols), GLint(rows));
+    gl.MultiDrawArraysIndirect(GL_TRIANGLES, reinterpret_cast<const void*>(uintptr_t(y) * 16), GLsizei(rows),
+                               16);
+    gpu.draw_calls += 1;
+}
+
+// At density 1 the tile blit is a 1:1 copy, so the tiles are drawn straight
+// into the output at their place, a row of tiles by one multi-draw of its
+// rows: one render target for the whole field and no copies. Switching
+// targets per tile makes a software GL finish each tile before the next (the
+// copy reads what the draw wrote). The tiles still count one draw each.
+void draw_tiles_in_place(uint32_t w, uint32_t h, bool reference) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer[kOutputFb]);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    const uint32_t tiles_across = (w + kTileW - 1) / kTileW;
+    for (uint32_t y = 0; y < h; y += kTileH) {
+        const uint32_t rows = h - y < kTileH ? h - y : kTileH;
+        gl.Viewport(0, GLint(y), GLsizei(w), GLsizei(rows));
+        draw_call(0, y, w, rows);
+        gpu.draw_calls += tiles_across - 1;
+    }
+    if (reference) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer[kOutputFb]);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.framebuffer[kReferenceFb]);
+        gl.BlitFramebuffer(0, 0, GLint(w), GLint(h), 0, 0, GLint(w), GLint(h), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
 }
 
 void draw_tiles(uint32_t w, uint32_t h, bool reference) {
@@ -385,6 +439,10 @@ void draw_tiles(uint32_t w, uint32_t h, bool reference) {
     gl.BindVertexArray(gpu.vertex_array);
     gl.BindBuffer(GL_DRAW_INDIRECT_BUFFER, gpu.indirect);
     const uint32_t e = gpu.effective;
+    if (e == 1 && gpu.output_w == w && gpu.output_h == h) {
+        draw_tiles_in_place(w, h, reference);
+        return;
+    }
     for (uint32_t y = 0; y < h; y += kTileH) {
         const uint32_t rows = h - y < kTileH ? h - y : kTileH;
         for (uint32_t x = 0; x < w; x += kTileW) {
@@ -393,10 +451,7 @@ void draw_tiles(uint32_t w, uint32_t h, bool reference) {
             gl.Viewport(0, 0, GLsizei(cols * e), GLsizei(rows * e));
             gl.ClearColor(0, 0, 0, 0);
             gl.Clear(GL_COLOR_BUFFER_BIT);
-            gl.Uniform4i(gpu.region, GLint(x), GLint(y), GLint(cols), GLint(rows));
-            gl.MultiDrawArraysIndirect(GL_TRIANGLE_STRIP, reinterpret_cast<const void*>(uintptr_t(y) * 16),
-                                       GLsizei(rows), 16);
-            gpu.draw_calls += 1;
+            draw_call(x, y, cols, rows);
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer[kTileFb]);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.framebuffer[kOutputFb]);
             gl.BlitFramebuffer(0, 0, GLint(cols * e), GLint(rows * e), GLint(x * gpu.output_w / w),

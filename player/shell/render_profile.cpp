@@ -36,6 +36,7 @@ struct Profile {
     int pending[kSlots][kSections];
     uint64_t counts[kSections], total_ns[kSections], max_ns[kSections];
     uint64_t query_misses, frames, uploads, upload_bytes, cpu_ns;
+    uint64_t skipped;  // fields the presentation left out
     std::chrono::steady_clock::time_point frame_start;
     uint64_t readbacks, mismatches, readback_sequence, cpu_hash, gpu_hash;
     int total_kib, free_kib;
@@ -172,6 +173,10 @@ void cdi_render_profile_end(int section) {
     profile.open[section] = 0;
 }
 
+void cdi_render_profile_skipped(uint64_t fields) {
+    if (profile.enabled) profile.skipped += fields;
+}
+
 void cdi_render_profile_upload(uint64_t bytes) {
     if (!profile.enabled || bytes == 0) return;
     profile.uploads += 1;
@@ -227,6 +232,11 @@ int cdi_render_profile_state(char* buffer, size_t size) {
         (unsigned long long)p.cpu_hash, (unsigned long long)p.gpu_hash, p.total_kib, p.free_kib);
     if (n < 0) return 0;
     size_t len = size_t(n) < size ? size_t(n) : size - 1;
+    if (len > 0 && buffer[len - 1] == '}' && len + 48 < size) {
+        const int k = snprintf(buffer + len - 1, size - len + 1, ",\"skipped_fields\":%llu}",
+                               (unsigned long long)p.skipped);
+        if (k > 0) len = len - 1 + size_t(k);
+    }
     if (len > 0 && buffer[len - 1] == '}' && len + 16 < size) {
         len -= 1;
         len += size_t(snprintf(buffer + len, size - len, ",\"jobs\":"));

@@ -15,6 +15,8 @@ void cdi_render_profile_frame();
 void cdi_render_profile_begin(int section);  // 0 upload, 1 drawing, 2 copy to the window
 void cdi_render_profile_end(int section);
 void cdi_render_profile_upload(uint64_t bytes);
+// Fields the presentation left out (never drawn): "skipped_fields".
+void cdi_render_profile_skipped(uint64_t fields);
 void cdi_render_profile_readback(SDL_Renderer* renderer, const uint32_t* reference, uint32_t width,
                                  uint32_t height, uint64_t sequence);
 uint64_t cdi_render_profile_finish();

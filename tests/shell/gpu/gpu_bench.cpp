@@ -35,20 +35,21 @@ bool open_renderer() {
     return g_streaming && g_finish && cdi_gpu_init(g_renderer, g_streaming) == 1;
 }
 
-// Bars: 8 spans a row; or one span per pixel. `salt` changes every row.
-RasterFrame* frame(bool per_pixel, uint32_t salt) {
+// Bars of `spans` spans a row (8: wide bars; 96: about what a title's
+// picture gives, 8 pixels each), or one span per pixel (spans 768), on a
+// field of `rows` rows. `salt` changes every row.
+RasterFrame* frame(uint32_t spans, uint32_t salt, uint32_t rows = 560) {
     cdi_raster_capture(1);
-    for (uint32_t r = 0; r < 560; ++r) {
-        cdi_raster_begin(r, 768, 560);
-        if (per_pixel)
-            for (uint32_t x = 0; x < 768; ++x) cdi_raster_span(x, x + 1, 0xFF000000 | (x * 0x010203u + salt), 0, 0);
-        else
-            for (uint32_t i = 0; i < 8; ++i)
-                cdi_raster_span(96 * i, 96 * i + 96, 0xFF000000 | (i * 0x1F1F1Fu + salt), 0x101010, 40 << 2 | 1);
+    const uint32_t width = 768 / spans;
+    for (uint32_t r = 0; r < rows; ++r) {
+        cdi_raster_begin(r, 768, rows);
+        for (uint32_t i = 0; i < spans; ++i)
+            cdi_raster_span(width * i, width * i + width, 0xFF000000 | (i * 0x1F1F1Fu + r + salt), 0x101010,
+                            40 << 2 | 1);
         cdi_raster_finish();
     }
-    std::vector<uint32_t> px(768 * 560);
-    cdi_raster_publish(px.data(), 768, 560, ++g_seq);
+    std::vector<uint32_t> px(768 * rows);
+    cdi_raster_publish(px.data(), 768, rows, ++g_seq);
     return cdi_raster_acquire();
 }
 
@@ -60,7 +61,7 @@ double native_ms(const RasterFrame* f) {
 }
 
 void BM_RasterNative(benchmark::State& state) {
-    RasterFrame* f = frame(state.range(0) != 0, 0);
+    RasterFrame* f = frame(uint32_t(state.range(0)), 0, uint32_t(state.range(1)));
     std::vector<uint32_t> px(768 * 560);
     double total_ms = 0;
     for (auto _ : state) {
@@ -86,7 +87,8 @@ void BM_GpuRender(benchmark::State& state) {
     }
     const uint32_t density = uint32_t(state.range(0));
     const bool changed = state.range(1) != 0;
-    RasterFrame* f = frame(false, 0);
+    const uint32_t spans = uint32_t(state.range(2)), rows = uint32_t(state.range(3));
+    RasterFrame* f = frame(spans, 0, rows);
     const double cpu_ms = native_ms(f);
     cdi_gpu_render(f, density, nullptr);
     g_finish();
@@ -97,7 +99,7 @@ void BM_GpuRender(benchmark::State& state) {
         if (changed) {
             state.PauseTiming();
             cdi_raster_release(f);
-            f = frame(false, ++salt);
+            f = frame(spans, ++salt, rows);
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
@@ -115,8 +117,9 @@ void BM_GpuRender(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RasterNative)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GpuRender)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Arguments: spans a row, rows; density, changed, spans a row, rows.
+BENCHMARK(BM_RasterNative)->ArgsProduct({{8, 96, 768}, {280, 560}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpuRender)->ArgsProduct({{1, 2, 4}, {0, 1}, {8, 96}, {280, 560}})->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
