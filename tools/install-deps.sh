@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libimgui-dev libstb-dev libgl1-mesa-dev
+  libsdl2-dev libx11-dev libimgui-dev libstb-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu
   python3 zlib1g-dev xorriso netpbm ffmpeg
-  xvfb xauth mesa-utils libgl1-mesa-dri x11-utils
+  xvfb xauth mesa-utils libgl1-mesa-dri x11-utils libxtst6
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev zip unzip

@@ -18,6 +18,7 @@
 #include "player/shell/gpu_choice.h"
 #include "player/shell/raster.h"
 #include "player/shell/render_profile.h"
+#include "player/shell/window_size.h"
 
 static const char kTitle[] = "Orvane Pellin";
 static constexpr uint32_t kFramePixels = 768 * 560;
@@ -250,6 +251,8 @@ static void open_audio() {
     SDL_PauseAudioDevice(s.audio, 0);
 }
 
+static void sync_window_size();
+
 static int fail_init() {
     cdi_frontend_shutdown();
     return 0;
@@ -296,7 +299,10 @@ int cdi_frontend_init(int capture_mouse) {
         return fail_init();
     }
     s.controller_id = -1;
-    if (options.fullscreen != 0) s.fullscreen = SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (options.fullscreen != 0) {
+        s.fullscreen = SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        sync_window_size();
+    }
     s.density = density_from_environment();
     s.redraw = 1;
     mcd212_video_capture_raster(1);
@@ -552,9 +558,28 @@ static void render_reset(bool device) {
     s.texture_width = s.texture_height = 0;
 }
 
+// SDL's idea of the window's size made the real one again, so the picture
+// is laid out for the window it is drawn in. Without a window manager a
+// desktop-fullscreen switch changes nothing on the display but SDL's idea
+// (the screen's size): such a switch is undone.
+static void sync_window_size() {
+    CdiWindowSize real;
+    if (!cdi_window_real_size(s.window, &real)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    if (w == real.width && h == real.height) return;
+    if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) {
+        if (real.managed) return;  // the window manager has yet to resize it
+        if (SDL_SetWindowFullscreen(s.window, 0) == 0) s.fullscreen = 0;
+    }
+    SDL_SetWindowSize(s.window, real.width, real.height);
+    s.redraw = 1;
+}
+
 static void toggle_fullscreen() {
     Uint32 mode = s.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(s.window, mode) == 0) s.fullscreen = !s.fullscreen;
+    sync_window_size();
 }
 
 // 0 ends the run, 1 goes on.
@@ -565,8 +590,8 @@ static int handle_event(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.windowID != self) return 1;
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sync_window_size(); s.redraw = 1; break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: s.redraw = 1; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
