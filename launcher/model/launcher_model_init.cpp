@@ -447,10 +447,9 @@ void init_display_values(LauncherModel* m) {
         s->ViewMode = v;
     }
     s->display_layout = m->layout_label_count > 0 ? init_clamp(s->display_layout, 0, m->layout_label_count - 1) : 0;
-    if (m->window_size_offered) {
-        int32_t w = s->window_width;
-        if (w != 960 && w != 1280 && w != 1600 && w != 1920) s->window_width = 960;
-    }
+    // The window width is kept as it is, also one the cycle does not offer
+    // (the player's own default is 1,024): its label shows it, and only the
+    // user's cycling changes it.
     if (m->resolution_offered) s->supersampling = init_clamp(s->supersampling, 1, 4);
     launcher_model_apply_internal_resolution_settings(m);
     launcher_model_apply_renderer_settings(m);

@@ -262,7 +262,7 @@ TEST(ModelInit, SettingsNormalisedByTheHostsOffers) {
     LauncherModel* m = new_model();
     launcher_model_init(m, &s, &host, nullptr);
     const LauncherSettings& n = m->settings;
-    EXPECT_EQ(960, n.window_width);
+    EXPECT_EQ(1000, n.window_width);  // a width the cycle does not offer is kept
     EXPECT_EQ(4, n.VSync);  // the host also offers VRR
     EXPECT_EQ(4, n.fmv_filter);
     EXPECT_EQ(0, n.interp_fps);  // an unknown refresh offers six targets, up to 240

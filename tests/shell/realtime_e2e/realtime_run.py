@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The demo in its window keeps real time while its picture changes, under a private Xvfb.
 
-usage: realtime_run.py <case> <player> <rom> <cue>
+usage: realtime_run.py <case> <player> <rom> <cue> [<default player.cfg>]
 
 Each playing case runs the player windowed with the render profile on (no
 read-backs), SDL's disk audio driver, and a direction key held through XTest
@@ -20,6 +20,8 @@ Cases:
   gl_off    GL 3.3 without the indirect-draw extensions: every field on the CPU
   fullscreen  F11 twice without a window manager: the window's picture after
             each switch equals the one before the first (the cursor aside)
+  launcher_closed  the launcher opened on a "player.cfg" of the defaults and
+            closed by its window's close request: the file is byte-identical
 """
 import ctypes
 import json
@@ -251,6 +253,78 @@ def case_fullscreen(folder):
             fail("the picture after switch %d differs in %d pixels" % (n, diff), player.output())
 
 
+def close_window(display, name):
+    """Asks the window `name` to close as a window manager's close button does."""
+    info = subprocess.run(["xwininfo", "-name", name], env=dict(os.environ, DISPLAY=display),
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    ident = next((l.split()[3] for l in info.splitlines() if "Window id:" in l), None)
+    if not ident:
+        return False
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    window = int(ident, 16)
+    e = ClientMessage(type=33, window=window, message_type=x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0), format=32)
+    e.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(e))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+    return True
+
+
+def case_launcher_closed(folder, layout):
+    """The launcher opened and closed again leaves "player.cfg" as it was."""
+    cfg = os.path.join(folder, "player.cfg")
+    with open(layout, "rb") as f:
+        before = f.read()
+    with open(cfg, "wb") as f:
+        f.write(before)
+    server, display = xvfb.start_xvfb("%dx%dx24" % SCREEN)
+    if not server:
+        fail("Xvfb did not start")
+    try:
+        env = base_env(folder, display, {"CDI_GPU_PROFILE": None, "CDI_GPU_READBACK_STRIDE": None})
+        out_path = os.path.join(folder, "out.txt")
+        with open(out_path, "w") as out:
+            proc = subprocess.Popen([PLAYER, "--launcher"], env=env, cwd=folder, stdout=out,
+                                    stderr=subprocess.STDOUT)
+        deadline = time.time() + 30
+        while time.time() < deadline and proc.poll() is None and screenshot(display, folder, "launcher") is None:
+            time.sleep(0.2)
+        time.sleep(1.0)  # a few frames drawn
+        if not close_window(display, "Orvane Pellin"):
+            proc.kill()
+            fail("no launcher window", open(out_path).read())
+        try:
+            code = proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            fail("the launcher did not close", open(out_path).read())
+    finally:
+        server.terminate()
+        server.wait()
+    with open(cfg, "rb") as f:
+        after = f.read()
+    out = open(out_path).read()
+    if after != before:
+        import difflib
+        diff = "\n".join(difflib.unified_diff(before.decode().splitlines(), after.decode().splitlines(), lineterm=""))
+        fail("player.cfg changed:\n" + diff, out)
+    print("launcher closed with exit %d; player.cfg unchanged (%d bytes)" % (code, len(after)))
+
+
 if __name__ == "__main__":
     with tempfile.TemporaryDirectory() as scratch:
         if CASE == "held":
@@ -263,6 +337,8 @@ if __name__ == "__main__":
             case_playing(scratch, {"MESA_GL_VERSION_OVERRIDE": "3.3",
                                    "MESA_EXTENSION_OVERRIDE": "-GL_ARB_multi_draw_indirect -GL_ARB_draw_indirect"},
                          "GL off")
+        elif CASE == "launcher_closed":
+            case_launcher_closed(scratch, sys.argv[5])
         elif CASE == "fullscreen":
             case_fullscreen(scratch)
         else:
