@@ -28,11 +28,10 @@ static constexpr uint32_t kAudioChunkFrames = 2048;
 static constexpr uint64_t kPollIntervalMs = 4;
 static constexpr int32_t kAxisThreshold = 16000;
 // A field is left out while the guest is more than one field behind the
-// host clock, so drawing never holds guest time (and the sound) back; but
-// not for longer than 100 ms, so a host too slow for the guest still shows
-// something.
+// host clock, so drawing never holds guest time (and the sound) back. A host
+// too slow for the guest itself still shows a field each time pacing gives
+// up the lag (0.2 s) and starts again from now.
 static constexpr double kSkipLagSeconds = 1001.0 / 60000.0;
-static constexpr uint64_t kSkipAtMostMs = 100;
 
 static PlayerConfig options;
 static int options_ready;
@@ -60,7 +59,6 @@ static struct FrontendState {
     int redraw;
     uint64_t presents, textures_made;
     uint64_t skipped;          // fields never drawn
-    uint64_t last_present_ms;  // SDL_GetTicks64 at the last present
     int sdl_started;
 } s;
 
@@ -459,9 +457,7 @@ static int present_frame() {
     uint64_t sequence = 0, changes = 0;
     bool changed = sources.copy_changed_frame(nullptr, 0, s.changes, &w, &h, &sequence, &changes) != 0;
     if (sequence == 0 || w == 0 || h == 0 || (sequence == s.presented_sequence && !s.redraw)) return 1;
-    if (!capture_path && runtime_pace_lag_seconds() > kSkipLagSeconds &&
-        SDL_GetTicks64() - s.last_present_ms < kSkipAtMostMs)
-        return 1;
+    if (!capture_path && runtime_pace_lag_seconds() > kSkipLagSeconds) return 1;
     if (!ensure_texture(w, h)) return 0;
     cdi_render_profile_frame();
     if (sequence > s.presented_sequence + 1) {
@@ -538,7 +534,6 @@ static int present_frame() {
     capture_path = nullptr;
     SDL_RenderPresent(s.renderer);
     s.presents += 1;
-    s.last_present_ms = SDL_GetTicks64();
     cdi_render_profile_finish();
     s.redraw = 0;
     s.presented_sequence = sequence;
