@@ -123,3 +123,16 @@ TEST_F(Pacing, QuietQuantaUpToTheNextPoint) {
 }
 
 }  // namespace
+
+TEST_F(Pacing, LagCountsTheCyclesRunSinceThePoint) {
+    EXPECT_EQ(runtime_pace_lag_seconds(), 0.0);  // no deadline yet
+    runtime_pace_cycles(151049);                 // slept to the deadline: on time
+    EXPECT_NEAR(runtime_pace_lag_seconds(), 0.0, 2 * kYieldStep);
+    // Half a point of cycles run in no host time: ahead by that much.
+    runtime_pace_cycles(151049 / 2);
+    EXPECT_NEAR(runtime_pace_lag_seconds(), -kPoint / 2, 2 * kYieldStep);
+    clock.t += 0.05;  // the host went on (a long drawing)
+    EXPECT_NEAR(runtime_pace_lag_seconds(), 0.05 - kPoint / 2, 2 * kYieldStep);
+    runtime_set_realtime_pacing(0);
+    EXPECT_EQ(runtime_pace_lag_seconds(), 0.0);
+}

@@ -14,6 +14,7 @@
 
 #include "player/devices/input_state.h"
 #include "player/devices/media.h"
+#include "player/core/timing.h"
 #include "player/shell/frontend.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xvfb.h"
@@ -234,6 +235,46 @@ TEST_F(Frontend, PresentsEachFieldOnceUnlessARedrawIsAsked) {
     pump();
     EXPECT_EQ(state().textures_made, 2u);
     EXPECT_EQ(state().presents, 4u);
+}
+
+// Pacing on a clock the test moves: the guest is as far behind as it says.
+static double g_host_seconds = 100.0;
+static double host_now(void*) { return g_host_seconds; }
+static void host_sleep(void*, double s) { g_host_seconds += s; }
+static void host_yield(void*) { g_host_seconds += 0.0001; }
+
+TEST_F(Frontend, FieldsAreLeftOutWhileTheGuestIsBehind) {
+    const RuntimeClock clock{host_now, host_sleep, host_yield, nullptr};
+    runtime_set_clock(&clock);
+    runtime_set_realtime_pacing(1);
+    runtime_pace_cycles(uint32_t(kRuntimePacePoint) + 1);  // a deadline, met
+    start();
+    settle();
+    show_field(1, 1);
+    pump();
+    EXPECT_EQ(state().presents, 1u);
+    // 50 ms behind (a long drawing): new fields are left out, the sound
+    // still goes on.
+    g_host_seconds += 0.05;
+    for (uint64_t seq = 2; seq <= 4; ++seq) {
+        show_field(seq, seq);
+        pump();
+    }
+    EXPECT_EQ(state().presents, 1u);
+    EXPECT_EQ(state().skipped, 0u);  // counted once a later field is drawn
+    // Caught up (the guest ran ahead of the clock): the newest field is drawn
+    // and the two passed over are counted.
+    runtime_pace_cycles(uint32_t(kRuntimePacePoint) / 2);
+    g_host_seconds -= 0.05;
+    pump();
+    EXPECT_EQ(state().presents, 2u);
+    EXPECT_EQ(state().presented_sequence, 4u);
+    EXPECT_EQ(state().skipped, 2u);
+    // A capture is drawn however far behind.
+    g_host_seconds += 1.0;
+    EXPECT_EQ(cdi_frontend_capture(dir.file("late.bmp").c_str()), 1);
+    runtime_set_realtime_pacing(0);
+    runtime_set_clock(nullptr);
 }
 
 TEST_F(Frontend, CaptureSavesTheWindow) {
