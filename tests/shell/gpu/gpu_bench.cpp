@@ -1,6 +1,7 @@
-// The CPU raster and the span renderer on 768 x 560 fields, under a private
+// The CPU raster and the span renderer on 768-wide fields, under a private
 // Xvfb with llvmpipe. Counters: ms per field, uploads and draw calls per
-// field, and the renderer's time over the CPU raster's for the same frame.
+// field, the presentation's CPU path (raster and upload) for the same frame,
+// and the renderer's time over the CPU raster's and over that path's.
 #include <benchmark/benchmark.h>
 
 #include <SDL_opengl.h>
@@ -60,6 +61,20 @@ double native_ms(const RasterFrame* f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
 }
 
+// The presentation's CPU path for the same frame: the raster, the upload
+// of the streaming texture, and the GL work finished.
+double cpu_path_ms(const RasterFrame* f) {
+    std::vector<uint32_t> px(768 * 560);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        cdi_raster_native(f, px.data(), 768 * 560);
+        SDL_UpdateTexture(g_streaming, nullptr, px.data(), 768 * 4);
+        SDL_RenderFlush(g_renderer);
+        g_finish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+}
+
 void BM_RasterNative(benchmark::State& state) {
     RasterFrame* f = frame(uint32_t(state.range(0)), 0, uint32_t(state.range(1)));
     std::vector<uint32_t> px(768 * 560);
@@ -89,7 +104,7 @@ void BM_GpuRender(benchmark::State& state) {
     const bool changed = state.range(1) != 0;
     const uint32_t spans = uint32_t(state.range(2)), rows = uint32_t(state.range(3));
     RasterFrame* f = frame(spans, 0, rows);
-    const double cpu_ms = native_ms(f);
+    const double cpu_ms = native_ms(f), path_ms = cpu_path_ms(f);
     cdi_gpu_render(f, density, nullptr);
     g_finish();
     const uint64_t uploads0 = gpu_counter("\"source_uploads\""), draws0 = gpu_counter("\"draw_calls\"");
@@ -111,15 +126,26 @@ void BM_GpuRender(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["ms_per_field"] = total_ms / n;
     state.counters["gpu_cpu_ratio"] = total_ms / n / cpu_ms;
+    state.counters["cpu_path_ms"] = path_ms;
+    state.counters["gpu_cpu_path_ratio"] = total_ms / n / path_ms;
     state.counters["uploads_per_field"] = double(gpu_counter("\"source_uploads\"") - uploads0) / n;
     state.counters["draw_calls_per_field"] = double(gpu_counter("\"draw_calls\"") - draws0) / n;
 }
 
 }  // namespace
 
-// Arguments: spans a row, rows; density, changed, spans a row, rows.
-BENCHMARK(BM_RasterNative)->ArgsProduct({{8, 96, 768}, {280, 560}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GpuRender)->ArgsProduct({{1, 2, 4}, {0, 1}, {8, 96}, {280, 560}})->Unit(benchmark::kMillisecond);
+// Arguments: spans a row, rows; density, changed, spans a row, rows. The
+// shapes: 560 rows of 8 wide bars, and 280 rows of 96 spans (about the
+// demo's field).
+BENCHMARK(BM_RasterNative)->Args({8, 560})->Args({96, 280})->Args({768, 280})->Unit(benchmark::kMillisecond);
+void gpu_args(benchmark::internal::Benchmark* b) {
+    for (int density : {1, 2, 4})
+        for (int changed : {0, 1}) {
+            b->Args({density, changed, 8, 560});
+            b->Args({density, changed, 96, 280});
+        }
+}
+BENCHMARK(BM_GpuRender)->Apply(gpu_args)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -48,13 +48,13 @@ def fail(msg, out=""):
 
 def base_env(folder, display, extra):
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "CDI_GPU_PROFILE", "CDI_GPU_READBACK_STRIDE",
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "CDI_GPU_PROFILE", "CDI_GPU_READBACK_STRIDE", "CDI_GPU_KEEP",
                         "CDI_INTERNAL_SCALE", "MESA_GL_VERSION_OVERRIDE", "MESA_EXTENSION_OVERRIDE",
                         "SDL_RENDER_DRIVER", "SDL_VIDEODRIVER")}
     env.update(DISPLAY=display, HOME=os.path.join(folder, "home"), XDG_DATA_HOME=os.path.join(folder, "data"),
                CDI_PLAYER_CONFIG_PATH=os.path.join(folder, "player.cfg"),
                SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"),
-               CDI_GPU_PROFILE="1")
+               CDI_GPU_PROFILE="1", CDI_GPU_KEEP="1")  # the GL path itself, also where it is slower
     # Sanitizer builds: SDL unloads the X and GL libraries at exit, so their
     # leaks have no library name to suppress; the in-process tests check leaks.
     asan = os.environ.get("ASAN_OPTIONS", "")

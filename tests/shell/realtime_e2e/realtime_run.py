@@ -93,8 +93,8 @@ class Keys:
 
 def base_env(folder, display, extra):
     env = {k: v for k, v in os.environ.items()
-           if k not in ("CDI_GPU_PROFILE", "CDI_GPU_READBACK_STRIDE", "CDI_INTERNAL_SCALE", "CDI_PACE_SPEED",
-                        "MESA_GL_VERSION_OVERRIDE", "MESA_EXTENSION_OVERRIDE", "SDL_RENDER_DRIVER",
+           if k not in ("CDI_GPU_PROFILE", "CDI_GPU_READBACK_STRIDE", "CDI_GPU_KEEP", "CDI_INTERNAL_SCALE",
+                        "CDI_PACE_SPEED", "MESA_GL_VERSION_OVERRIDE", "MESA_EXTENSION_OVERRIDE", "SDL_RENDER_DRIVER",
                         "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "CDI_WINDOW_HIDDEN")}
     env.update(DISPLAY=display, HOME=os.path.join(folder, "home"), XDG_DATA_HOME=os.path.join(folder, "data"),
                CDI_PLAYER_CONFIG_PATH=os.path.join(folder, "player.cfg"),
