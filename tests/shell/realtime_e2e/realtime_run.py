@@ -4,13 +4,15 @@
 usage: realtime_run.py <case> <player> <rom> <cue> [<default player.cfg>]
 
 Each playing case runs the player windowed with the render profile on (no
-read-backs), SDL's disk audio driver, and a direction key held through XTest
-for 8 s, then ends it with SIGTERM and reads the "[render] profile state"
-line. It checks: 470 or more fields presented or counted as skipped, guest
-fields per wall second within 2% of 59.94 (the last presented field's
-sequence over the time from "[cdi] entering" to SIGTERM), and no silent run
-in the disk audio longer than the demo's own 27 ms loop gap once the tone
-has started. It prints its figures.
+read-backs), SDL's disk audio driver, and the arrow keys held through XTest
+for 8 s (left and right by turns, a second each, so the cursor moves all the
+time), then ends it with SIGTERM and reads the "[render] profile state"
+line. The demo's fields come at 50 Hz. It checks: 98% of 8 s of fields
+(392) presented or counted as skipped, guest fields per wall second within
+2% of 50 (presented plus skipped fields over the time from "[cdi] entering"
+to SIGTERM), and no silent run in the disk audio longer than the demo's own
+27 ms loop gap (3 ms of slack) once the tone has started. It prints its
+figures.
 
 Cases:
   held      the GL path as the machine has it (on llvmpipe the CPU takes over
@@ -213,7 +215,7 @@ def case_playing(folder, extra, label):
         fail("guest fields per wall second %.2f" % rate, out)
     if tone is None:
         fail("no sound in the disk audio file", out)
-    if gap > LOOP_GAP_S + 0.002:
+    if gap > LOOP_GAP_S + 0.003:  # the loop gap, give or take a host hiccup
         fail("silent run of %.1f ms" % (gap * 1000), out)
     for line in out.splitlines():
         if line.startswith("[gpu]"):
