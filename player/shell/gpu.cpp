@@ -1,8 +1,9 @@
 // OpenGL span renderer. Each video line is one row of a 769 x 560 RGBA32UI
 // job texture (texel 0 = span count, then the spans); each row has one
-// indirect draw command of instanced 4-vertex strips. The frame is drawn in
-// tiles of 256 x 16 native pixels (times the density) and blitted into the
-// output texture, and, for a read-back, down into a native-size reference.
+// indirect draw command of six vertices (two triangles) a span. The frame is
+// drawn in tiles of 256 x 16 native pixels (times the density) and blitted
+// into the output texture, and, for a read-back, down into a native-size
+// reference; at density 1 the tiles are drawn in place in the output.
 #include "player/shell/gpu.h"
 
 #include <SDL_opengl.h>

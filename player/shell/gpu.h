@@ -1,6 +1,6 @@
 // OpenGL span renderer: draws a published raster frame inside the context of
 // SDL's "opengl" renderer at an internal density of 1..64, one integer job
-// texture row per video line and one instanced quad per span. Every failure
+// texture row per video line and one quad (two triangles) per span. Every failure
 // ends in the CPU raster path. Main thread only.
 #pragma once
 #include <SDL.h>
