@@ -25,6 +25,14 @@ const BindsSubgroup kBindsSubgroups[] = {
     {"nes", "FILE [set P I CODE | reset P | zapper M C | camera A CODE | camera-reset]...", lmtool_binds_nes},
     {"genesis", "FILE [key P I CODE | pad P I KIND INDEX DIR | reset P]...", lmtool_binds_genesis},
     {"gb", "FILE [set A S CODE | reset]...", lmtool_binds_gb},
+    {"pads",
+     "psx|snes|n64|gba FILE [init | set GUID I KIND CODE DIR | remember GUID NAME DZ | profile GUID NAME CUSTOM DZ | "
+     "rename GUID NAME | delete GUID | reset GUID | label GUID I]...",
+     lmtool_binds_pads},
+    {"psx-keys",
+     "FILE [--host-defaults N] [set P I SLOT CODE | reset P | save | save-profile P PATH | load-profile P PATH | "
+     "check]...",
+     lmtool_binds_psx_keys},
 };
 
 int binds(int argc, char** argv) {
