@@ -72,10 +72,13 @@ RuiPadStore* pad_bind(const RuiPadSpec* spec) {
     return nullptr;
 }
 
+// GUIDs compare exactly, as far as a stored GUID reaches (39 bytes).
 RuiPadDevice* pad_find(RuiPadStore* st, const char* guid) {
     if (!guid || !*guid) return nullptr;
+    char key[RUI_PAD_GUID_SIZE];
+    pad_copy(key, sizeof key, guid);
     for (RuiPadDevice& d : st->devices)
-        if (d.used && strcmp(d.guid, guid) == 0) return &d;
+        if (d.used && strcmp(d.guid, key) == 0) return &d;
     return nullptr;
 }
 

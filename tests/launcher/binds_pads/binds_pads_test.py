@@ -299,6 +299,9 @@ class Operations(Files):
         got = self.pads("snes", "profile", guid, "P" * 80, 1, 300, "rename", "", "x", "rename", guid, "", rc=1)
         self.assertEqual(got["results"], [1, 0, 0])
         self.assertEqual(got["known"], [[guid, "P" * 63, 1, 100]])
+        # a GUID past 39 bytes addresses the device its first 39 bytes name
+        got = self.pads("snes", "delete", guid, "remember", "h" * 45, "One", 1, "remember", "h" * 50, "Two", 2)
+        self.assertEqual(got["known"], [["h" * 39, "Two", 0, 2]])
 
     def test_labels_and_sets(self):
         cross = pad_index("psx", "cross")
@@ -404,6 +407,12 @@ class PsxKeys(Files):
         rows[0][6], alts[0][6], rows[1][6] = 0, 27, 44
         self.assertEqual(self.get("keybinds.ini"), key_file(rows, alts))
         self.assertEqual(self.keys("reset", 0, "check")["primary"][0], PSX_DEFAULTS)
+
+    def test_the_comma_key_reads_back_unbound(self):
+        self.keys("set", 0, 6, 0, 54)
+        self.assertIn(b"\ncross     = ,\n", self.get("keybinds.ini"))
+        got = self.keys()
+        self.assertEqual([got["primary"][0][6], got["alternate"][0][6]], [0, 0])
 
     def test_a_one_player_profile_loads_into_player_3(self):
         prof = self.path("mine.ini")
