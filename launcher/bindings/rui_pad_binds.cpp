@@ -1,4 +1,4 @@
-// Gamepad mapping store: binding specs to stores, the tolerant reader, the
+// Gamepad mapping store: binding pad layouts to stores, the tolerant reader, the
 // D-pad healing and the writer that keeps every foreign line.
 #include "launcher/bindings/rui_pad_binds.h"
 
@@ -50,25 +50,25 @@ int pad_clamp(long v, int lo, int hi) {
     return v < lo ? lo : v > hi ? hi : (int)v;
 }
 
-int pad_inputs(const RuiPadSpec* spec) {
-    return pad_clamp(spec->input_count, 0, RUI_PAD_MAX_INPUTS);
+int pad_inputs(const RuiPadSpec* layout) {
+    return pad_clamp(layout->input_count, 0, RUI_PAD_MAX_INPUTS);
 }
 
-const char* pad_spec_default(const RuiPadSpec* spec, int input) {
-    const char* s = spec->default_sources ? spec->default_sources[input] : nullptr;
+const char* pad_layout_default(const RuiPadSpec* layout, int input) {
+    const char* s = layout->default_sources ? layout->default_sources[input] : nullptr;
     return s ? s : "";
 }
 
-RuiPadStore* pad_bind(const RuiPadSpec* spec) {
+RuiPadStore* pad_bind(const RuiPadSpec* layout) {
     for (RuiPadStore& st : s_stores)
-        if (st.spec == spec) return &st;
+        if (st.layout == layout) return &st;
     for (RuiPadStore& st : s_stores)
-        if (!st.spec) {
+        if (!st.layout) {
             memset(&st, 0, sizeof st);
-            st.spec = spec;
+            st.layout = layout;
             return &st;
         }
-    fprintf(stderr, "[pad_binds] no free store for spec %p \xE2\x80\x94 raise RUI_PAD_MAX_STORES\n", (const void*)spec);
+    fprintf(stderr, "[pad_binds] no free store for spec %p \xE2\x80\x94 raise RUI_PAD_MAX_STORES\n", (const void*)layout);
     return nullptr;
 }
 
@@ -88,7 +88,7 @@ RuiPadDevice* pad_find_or_create(RuiPadStore* st, const char* guid) {
         if (d.used) continue;
         memset(&d, 0, sizeof d);
         d.used = 1;
-        d.deadzone = st->spec->default_deadzone;
+        d.deadzone = st->layout->default_deadzone;
         pad_copy(d.guid, sizeof d.guid, guid);
         memcpy(d.sources, st->defaults, sizeof d.sources);
         return &d;
@@ -111,9 +111,9 @@ void pad_token_of(const char* value, char* out) {
     pad_copy(out, RUI_PAD_TOKEN_SIZE, s);
 }
 
-int pad_input_of(const RuiPadSpec* spec, const char* key) {
-    for (int i = 0; i < pad_inputs(spec); ++i)
-        if (spec->key_names[i] && strcmp(spec->key_names[i], key) == 0) return i;
+int pad_input_of(const RuiPadSpec* layout, const char* key) {
+    for (int i = 0; i < pad_inputs(layout); ++i)
+        if (layout->key_names[i] && strcmp(layout->key_names[i], key) == 0) return i;
     return -1;
 }
 
@@ -157,7 +157,7 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
             return;
         }
     }
-    int input = pad_input_of(st->spec, key);
+    int input = pad_input_of(st->layout, key);
     if (input < 0) return;
     pad_token_of(value, section == kPadDevice ? dev->sources[input] : st->defaults[input]);
 }
@@ -199,17 +199,17 @@ void pad_read(RuiPadStore* st, const std::string& data) {
 
 // A direction overwritten with a neighbour's default, while the neighbour
 // still has it, gets its own default back. True when anything changed.
-bool pad_heal(const RuiPadSpec* spec, char (*tokens)[RUI_PAD_TOKEN_SIZE]) {
-    int first = spec->first_cardinal < 0 ? 0 : spec->first_cardinal;
-    int end = first + spec->cardinal_count;
-    if (end > pad_inputs(spec)) end = pad_inputs(spec);
+bool pad_heal(const RuiPadSpec* layout, char (*tokens)[RUI_PAD_TOKEN_SIZE]) {
+    int first = layout->first_cardinal < 0 ? 0 : layout->first_cardinal;
+    int end = first + layout->cardinal_count;
+    if (end > pad_inputs(layout)) end = pad_inputs(layout);
     bool changed = false;
     for (int i = first; i < end; ++i) {
-        const char* own = pad_spec_default(spec, i);
+        const char* own = pad_layout_default(layout, i);
         if (!tokens[i][0] || strcmp(tokens[i], own) == 0) continue;
         for (int j = first; j < end; ++j) {
             if (j == i) continue;
-            const char* dj = pad_spec_default(spec, j);
+            const char* dj = pad_layout_default(layout, j);
             if (strcmp(dj, tokens[i]) == 0 && strcmp(tokens[j], dj) == 0) {
                 pad_copy(tokens[i], RUI_PAD_TOKEN_SIZE, own);
                 changed = true;
@@ -220,23 +220,23 @@ bool pad_heal(const RuiPadSpec* spec, char (*tokens)[RUI_PAD_TOKEN_SIZE]) {
     return changed;
 }
 
-bool pad_probe_found(const RuiPadSpec* spec, const std::string& data) {
+bool pad_probe_found(const RuiPadSpec* layout, const std::string& data) {
     std::vector<std::string> lines;
     launcher_text_lines(data, &lines);
     for (const std::string& line : lines) {
         size_t i = 0;
         while (i < line.size() && pad_blank(line[i])) ++i;
-        for (const char* const* p = spec->legacy_probe; *p; ++p)
+        for (const char* const* p = layout->legacy_probe; *p; ++p)
             if (line.compare(i, strlen(*p), *p) == 0) return true;
     }
     return false;
 }
 
-int pad_key_width(const RuiPadSpec* spec) {
-    if (spec->key_width > 0) return spec->key_width;
+int pad_key_width(const RuiPadSpec* layout) {
+    if (layout->key_width > 0) return layout->key_width;
     size_t width = 11;
-    for (int i = 0; i < pad_inputs(spec); ++i)
-        if (spec->key_names[i] && strlen(spec->key_names[i]) > width) width = strlen(spec->key_names[i]);
+    for (int i = 0; i < pad_inputs(layout); ++i)
+        if (layout->key_names[i] && strlen(layout->key_names[i]) > width) width = strlen(layout->key_names[i]);
     return (int)width;
 }
 
@@ -272,24 +272,24 @@ void pad_append(std::string* text, const char* format, ...) {
     *text += line;
 }
 
-void pad_append_tokens(std::string* text, const RuiPadSpec* spec, int width,
+void pad_append_tokens(std::string* text, const RuiPadSpec* layout, int width,
                        const char (*tokens)[RUI_PAD_TOKEN_SIZE]) {
-    for (int i = 0; i < pad_inputs(spec); ++i)
-        pad_append(text, "%-*s = %s\n", width, spec->key_names[i] ? spec->key_names[i] : "",
+    for (int i = 0; i < pad_inputs(layout); ++i)
+        pad_append(text, "%-*s = %s\n", width, layout->key_names[i] ? layout->key_names[i] : "",
                    tokens[i][0] ? tokens[i] : "none");
 }
 
 // The whole file in one atomic replace. An existing file that cannot be
 // read is left alone, so no foreign line is lost.
 int pad_write(const RuiPadStore* st) {
-    const RuiPadSpec* spec = st->spec;
+    const RuiPadSpec* layout = st->layout;
     std::string data;
     if (launcher_file_read_all(st->path, &data) == kLauncherFileUnreadable) return 0;
     std::vector<std::string> kept;
     pad_foreign_lines(data, &kept);
-    std::string text = kept.empty() ? std::string(spec->seed_comment ? spec->seed_comment : "")
+    std::string text = kept.empty() ? std::string(layout->seed_comment ? layout->seed_comment : "")
                                     : launcher_text_join(kept);
-    int width = pad_key_width(spec);
+    int width = pad_key_width(layout);
     bool named = false;
     for (const RuiPadDevice& d : st->devices)
         if (d.used && d.name[0]) named = true;
@@ -300,14 +300,14 @@ int pad_write(const RuiPadStore* st) {
         text += '\n';
     }
     text += "[mapping]\n";
-    pad_append_tokens(&text, spec, width, st->defaults);
+    pad_append_tokens(&text, layout, width, st->defaults);
     text += '\n';
     for (const RuiPadDevice& d : st->devices) {
         if (!d.used) continue;
         pad_append(&text, "[mapping.%s]\n", d.guid);
         pad_append(&text, "%-*s = %d\n", width, "deadzone", pad_clamp(d.deadzone, 0, 100));
         pad_append(&text, "%-*s = %d\n", width, "name_custom", d.name_custom ? 1 : 0);
-        pad_append_tokens(&text, spec, width, d.sources);
+        pad_append_tokens(&text, layout, width, d.sources);
         text += '\n';
     }
     return recomp_atomic_file_store(st->path, text.data(), text.size());
@@ -317,18 +317,18 @@ int pad_load(RuiPadStore* st, const char* path) {
     char given[RUI_PAD_PATH_SIZE];
     pad_copy(given, sizeof given, path ? path : kDefaultPath);
     memcpy(st->path, given, sizeof given);
-    const RuiPadSpec* spec = st->spec;
+    const RuiPadSpec* layout = st->layout;
     memset(st->defaults, 0, sizeof st->defaults);
-    for (int i = 0; i < pad_inputs(spec); ++i) pad_copy(st->defaults[i], RUI_PAD_TOKEN_SIZE, pad_spec_default(spec, i));
+    for (int i = 0; i < pad_inputs(layout); ++i) pad_copy(st->defaults[i], RUI_PAD_TOKEN_SIZE, pad_layout_default(layout, i));
     memset(st->devices, 0, sizeof st->devices);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(st->path, &data);
     if (read == kLauncherFileRead) pad_read(st, data);
-    bool healed = pad_heal(spec, st->defaults);
+    bool healed = pad_heal(layout, st->defaults);
     for (RuiPadDevice& d : st->devices)
-        if (d.used && pad_heal(spec, d.sources)) healed = true;
-    bool probe = spec->legacy_probe && spec->legacy_probe[0];
-    bool rewrite = read == kLauncherFileMissing || healed || (probe && !pad_probe_found(spec, data));
+        if (d.used && pad_heal(layout, d.sources)) healed = true;
+    bool probe = layout->legacy_probe && layout->legacy_probe[0];
+    bool rewrite = read == kLauncherFileMissing || healed || (probe && !pad_probe_found(layout, data));
     int ok = rewrite ? pad_write(st) : 1;
     st->loaded = 1;
     return ok;
@@ -340,9 +340,9 @@ bool pad_same_path(const RuiPadStore* st, const char* path) {
     return strcmp(st->path, given) == 0;
 }
 
-RuiPadStore* pad_ready(const RuiPadSpec* spec, const char* path) {
-    if (!spec) return nullptr;
-    RuiPadStore* st = pad_bind(spec);
+RuiPadStore* pad_ready(const RuiPadSpec* layout, const char* path) {
+    if (!layout) return nullptr;
+    RuiPadStore* st = pad_bind(layout);
     if (!st) return nullptr;
     if (!(st->loaded && path && st->path[0] && pad_same_path(st, path))) pad_load(st, path);
     return st;
@@ -364,17 +364,17 @@ bool pad_has(const char* text) {
 
 } // namespace
 
-int rui_pad_binds_init(const RuiPadSpec* spec, const char* path) {
-    if (!spec) return 0;
-    RuiPadStore* st = pad_bind(spec);
+int rui_pad_binds_init(const RuiPadSpec* layout, const char* path) {
+    if (!layout) return 0;
+    RuiPadStore* st = pad_bind(layout);
     if (!st) return 0;
     st->loaded = 0;
     return pad_load(st, path);
 }
 
-int rui_pad_binds_remember(const RuiPadSpec* spec, const char* path, const char* guid, const char* name,
+int rui_pad_binds_remember(const RuiPadSpec* layout, const char* path, const char* guid, const char* name,
                            int deadzone) {
-    RuiPadStore* st = pad_ready(spec, path);
+    RuiPadStore* st = pad_ready(layout, path);
     if (!st || !pad_has(guid)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
@@ -384,20 +384,20 @@ int rui_pad_binds_remember(const RuiPadSpec* spec, const char* path, const char*
     return pad_commit(st);
 }
 
-int rui_pad_binds_save_profile(const RuiPadSpec* spec, const char* path, const char* guid, const char* name,
+int rui_pad_binds_save_profile(const RuiPadSpec* layout, const char* path, const char* guid, const char* name,
                                int name_custom, int deadzone) {
-    RuiPadStore* st = pad_ready(spec, path);
+    RuiPadStore* st = pad_ready(layout, path);
     if (!st || !pad_has(guid)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
     if (pad_has(name)) pad_copy(d->name, sizeof d->name, name);
     d->name_custom = name_custom != 0;
-    d->deadzone = pad_clamp(deadzone < 0 ? spec->default_deadzone : deadzone, 0, 100);
+    d->deadzone = pad_clamp(deadzone < 0 ? layout->default_deadzone : deadzone, 0, 100);
     return pad_commit(st);
 }
 
-int rui_pad_binds_rename(const RuiPadSpec* spec, const char* path, const char* guid, const char* name) {
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_rename(const RuiPadSpec* layout, const char* path, const char* guid, const char* name) {
+    RuiPadStore* st = pad_ready(layout, path);
     if (!st || !pad_has(guid) || !pad_has(name)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
@@ -406,30 +406,30 @@ int rui_pad_binds_rename(const RuiPadSpec* spec, const char* path, const char* g
     return pad_commit(st);
 }
 
-int rui_pad_binds_delete(const RuiPadSpec* spec, const char* path, const char* guid) {
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_delete(const RuiPadSpec* layout, const char* path, const char* guid) {
+    RuiPadStore* st = pad_ready(layout, path);
     RuiPadDevice* d = st ? pad_find(st, guid) : nullptr;
     if (!d) return 0;
     memset(d, 0, sizeof *d);
     return pad_commit(st);
 }
 
-void rui_pad_binds_label(const RuiPadSpec* spec, const char* path, const char* guid, int input, char* out,
+void rui_pad_binds_label(const RuiPadSpec* layout, const char* path, const char* guid, int input, char* out,
                          int size) {
     if (!out || size <= 0) return;
-    RuiPadStore* st = pad_ready(spec, path);
+    RuiPadStore* st = pad_ready(layout, path);
     const char* token = "";
-    if (st && input >= 0 && input < pad_inputs(spec)) {
+    if (st && input >= 0 && input < pad_inputs(layout)) {
         RuiPadDevice* d = pad_find(st, guid);
         token = d ? d->sources[input] : st->defaults[input];
     }
     snprintf(out, (size_t)size, "%s", *token ? token : kUnbound);
 }
 
-int rui_pad_binds_set(const RuiPadSpec* spec, const char* path, const char* guid, int input, int kind, int code,
+int rui_pad_binds_set(const RuiPadSpec* layout, const char* path, const char* guid, int input, int kind, int code,
                       int direction) {
-    RuiPadStore* st = pad_ready(spec, path);
-    if (!st || !pad_has(guid) || input < 0 || input >= pad_inputs(spec)) return 0;
+    RuiPadStore* st = pad_ready(layout, path);
+    if (!st || !pad_has(guid) || input < 0 || input >= pad_inputs(layout)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
     char token[32] = "";
@@ -448,26 +448,26 @@ int rui_pad_binds_set(const RuiPadSpec* spec, const char* path, const char* guid
     return pad_commit(st);
 }
 
-int rui_pad_binds_reset(const RuiPadSpec* spec, const char* path, const char* guid) {
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_reset(const RuiPadSpec* layout, const char* path, const char* guid) {
+    RuiPadStore* st = pad_ready(layout, path);
     if (!st || !pad_has(guid)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
-    for (int i = 0; i < pad_inputs(spec); ++i) pad_copy(d->sources[i], RUI_PAD_TOKEN_SIZE, pad_spec_default(spec, i));
+    for (int i = 0; i < pad_inputs(layout); ++i) pad_copy(d->sources[i], RUI_PAD_TOKEN_SIZE, pad_layout_default(layout, i));
     return pad_commit(st);
 }
 
-int rui_pad_binds_known_count(const RuiPadSpec* spec, const char* path) {
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_known_count(const RuiPadSpec* layout, const char* path) {
+    RuiPadStore* st = pad_ready(layout, path);
     int count = 0;
     if (st)
         for (const RuiPadDevice& d : st->devices) count += d.used ? 1 : 0;
     return count;
 }
 
-int rui_pad_binds_known_at(const RuiPadSpec* spec, const char* path, int n, char* guid_out, int guid_size,
+int rui_pad_binds_known_at(const RuiPadSpec* layout, const char* path, int n, char* guid_out, int guid_size,
                            char* name_out, int name_size) {
-    RuiPadStore* st = pad_ready(spec, path);
+    RuiPadStore* st = pad_ready(layout, path);
     if (!st || n < 0) return 0;
     for (const RuiPadDevice& d : st->devices) {
         if (!d.used || n-- > 0) continue;
@@ -486,24 +486,24 @@ int rui_pad_binds_known_at(const RuiPadSpec* spec, const char* path, int n, char
     return 0;
 }
 
-void rui_pad_binds_name(const RuiPadSpec* spec, const char* path, const char* guid, char* out, int size) {
+void rui_pad_binds_name(const RuiPadSpec* layout, const char* path, const char* guid, char* out, int size) {
     if (!out || size <= 0) return;
-    RuiPadStore* st = pad_ready(spec, path);
+    RuiPadStore* st = pad_ready(layout, path);
     const RuiPadDevice* d = st ? pad_find(st, guid) : nullptr;
     snprintf(out, (size_t)size, "%s", d ? d->name : "");
 }
 
-int rui_pad_binds_name_is_custom(const RuiPadSpec* spec, const char* path, const char* guid) {
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_name_is_custom(const RuiPadSpec* layout, const char* path, const char* guid) {
+    RuiPadStore* st = pad_ready(layout, path);
     const RuiPadDevice* d = st ? pad_find(st, guid) : nullptr;
     return d && d->name_custom ? 1 : 0;
 }
 
-int rui_pad_binds_deadzone(const RuiPadSpec* spec, const char* path, const char* guid) {
-    if (!spec) return 0;
-    RuiPadStore* st = pad_ready(spec, path);
+int rui_pad_binds_deadzone(const RuiPadSpec* layout, const char* path, const char* guid) {
+    if (!layout) return 0;
+    RuiPadStore* st = pad_ready(layout, path);
     const RuiPadDevice* d = st ? pad_find(st, guid) : nullptr;
-    return d ? pad_clamp(d->deadzone, 0, 100) : spec->default_deadzone;
+    return d ? pad_clamp(d->deadzone, 0, 100) : layout->default_deadzone;
 }
 
 void rui_pad_binds_sibling_path(const char* base, const char* name, char* out, int size) {

@@ -1,4 +1,4 @@
-// The console pad specs and their thin front ends over the mapping store.
+// The console pad layouts and their thin front ends over the mapping store.
 #include "launcher/bindings/rui_pad_consoles.h"
 
 #include <cstring>

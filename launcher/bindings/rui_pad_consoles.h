@@ -1,6 +1,6 @@
 // The console pad layouts of the gamepad mapping store, and the PlayStation,
-// SNES and N64 front ends: each binds its own spec and forwards every other
-// argument unchanged (see rui_pad_binds.h). The GBA spec is used with the
+// SNES and N64 front ends: each binds its own layout and forwards every other
+// argument unchanged (see rui_pad_binds.h). The GBA layout is used with the
 // store directly, input i + 10 being the second slot of input i.
 #pragma once
 
@@ -67,7 +67,7 @@ int rui_n64_pad_binds_deadzone(const char* path, const char* guid);
 void rui_n64_pad_binds_path(const char* runner_path, char* out, int size);
 // The store token of an older SNES control name, or null.
 const char* rui_snes_pad_binds_legacy_token(const char* name);
-// The spec input of a position in the launcher's SNES button order, or -1.
+// The layout input of a position in the launcher's SNES button order, or -1.
 int rui_snes_pad_binds_index_from_ui(int position);
 
 #ifdef __cplusplus

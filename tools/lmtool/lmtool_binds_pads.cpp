@@ -67,7 +67,7 @@ const char* file_arg(const char* text) {
     return text[0] ? text : nullptr;
 }
 
-const RuiPadSpec* pad_spec(const char* name) {
+const RuiPadSpec* pad_layout(const char* name) {
     if (strcmp(name, "psx") == 0) return &kPsxPadSpec;
     if (strcmp(name, "snes") == 0) return &kSnesPadSpec;
     if (strcmp(name, "n64") == 0) return &kN64PadSpec;
@@ -91,8 +91,8 @@ int lmtool_binds_pads(int argc, char** argv) {
         {"rename", "ss", true},      {"delete", "s", true},  {"reset", "s", true},      {"label", "si", false},
     };
     std::vector<Step> steps;
-    const RuiPadSpec* spec = argc >= 2 ? pad_spec(argv[0]) : nullptr;
-    if (!spec || !parse_steps(argc - 2, argv + 2, kForms, sizeof kForms / sizeof kForms[0], &steps))
+    const RuiPadSpec* layout = argc >= 2 ? pad_layout(argv[0]) : nullptr;
+    if (!layout || !parse_steps(argc - 2, argv + 2, kForms, sizeof kForms / sizeof kForms[0], &steps))
         return lmtool_binds_usage(kPadsUsage);
     const char* path = file_arg(argv[1]);
     bool failed = false;
@@ -104,18 +104,18 @@ int lmtool_binds_pads(int argc, char** argv) {
         const std::vector<int>& n = s.num;
         if (strcmp(name, "label") == 0) {
             char label[64];
-            rui_pad_binds_label(spec, path, t[0], n[0], label, sizeof label);
+            rui_pad_binds_label(layout, path, t[0], n[0], label, sizeof label);
             results.emplace_back(0, label);
             continue;
         }
         int r = 0;
-        if (strcmp(name, "init") == 0) r = rui_pad_binds_init(spec, path);
-        else if (strcmp(name, "set") == 0) r = rui_pad_binds_set(spec, path, t[0], n[0], n[1], n[2], n[3]);
-        else if (strcmp(name, "remember") == 0) r = rui_pad_binds_remember(spec, path, t[0], t[1], n[0]);
-        else if (strcmp(name, "profile") == 0) r = rui_pad_binds_save_profile(spec, path, t[0], t[1], n[0], n[1]);
-        else if (strcmp(name, "rename") == 0) r = rui_pad_binds_rename(spec, path, t[0], t[1]);
-        else if (strcmp(name, "delete") == 0) r = rui_pad_binds_delete(spec, path, t[0]);
-        else r = rui_pad_binds_reset(spec, path, t[0]);
+        if (strcmp(name, "init") == 0) r = rui_pad_binds_init(layout, path);
+        else if (strcmp(name, "set") == 0) r = rui_pad_binds_set(layout, path, t[0], n[0], n[1], n[2], n[3]);
+        else if (strcmp(name, "remember") == 0) r = rui_pad_binds_remember(layout, path, t[0], t[1], n[0]);
+        else if (strcmp(name, "profile") == 0) r = rui_pad_binds_save_profile(layout, path, t[0], t[1], n[0], n[1]);
+        else if (strcmp(name, "rename") == 0) r = rui_pad_binds_rename(layout, path, t[0], t[1]);
+        else if (strcmp(name, "delete") == 0) r = rui_pad_binds_delete(layout, path, t[0]);
+        else r = rui_pad_binds_reset(layout, path, t[0]);
         if (!r) failed = true;
         results.emplace_back(1, std::to_string(r));
     }
@@ -126,15 +126,15 @@ int lmtool_binds_pads(int argc, char** argv) {
         else lmtool_json_string(stdout, results[k].second.c_str());
     }
     printf("],\"known\":[");
-    int count = rui_pad_binds_known_count(spec, path);
+    int count = rui_pad_binds_known_count(layout, path);
     for (int k = 0; k < count; ++k) {
         char guid[RUI_PAD_GUID_SIZE], name[RUI_PAD_NAME_SIZE + 16];
-        rui_pad_binds_known_at(spec, path, k, guid, sizeof guid, name, sizeof name);
+        rui_pad_binds_known_at(layout, path, k, guid, sizeof guid, name, sizeof name);
         printf(k ? ",[" : "[");
         lmtool_json_string(stdout, guid);
         printf(",");
         lmtool_json_string(stdout, name);
-        printf(",%d,%d]", rui_pad_binds_name_is_custom(spec, path, guid), rui_pad_binds_deadzone(spec, path, guid));
+        printf(",%d,%d]", rui_pad_binds_name_is_custom(layout, path, guid), rui_pad_binds_deadzone(layout, path, guid));
     }
     printf("]}\n");
     return failed ? 1 : 0;

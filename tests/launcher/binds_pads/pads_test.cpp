@@ -1,4 +1,4 @@
-// The mapping store's process-wide cases (a fifth spec, in a child so the
+// The mapping store's process-wide cases (a fifth layout, in a child so the
 // stores start free), the pad front ends and their helpers, and the
 // PlayStation key file's checks and adapters in memory.
 #include "launcher/bindings/rui_pad_consoles.h"
@@ -32,9 +32,9 @@ int in_child(const std::function<int()>& body) {
 
 const char* const kOneKey[] = {"fire"};
 const char* const kOneDefault[] = {"a"};
-const RuiPadSpec kFifthSpec = {kOneKey, kOneDefault, 1, 0, 33, 0, "; fifth\n", nullptr, 0};
+const RuiPadSpec kFifthLayout = {kOneKey, kOneDefault, 1, 0, 33, 0, "; fifth\n", nullptr, 0};
 
-TEST(PadStore, AFifthSpecGetsNoStoreAndSaysSoEachTime) {
+TEST(PadStore, AFifthLayoutGetsNoStoreAndSaysSoEachTime) {
     ScratchDir dir;
     std::string err = dir.file("stderr.txt");
     std::string file = dir.file("fifth.ini");
@@ -46,12 +46,12 @@ TEST(PadStore, AFifthSpecGetsNoStoreAndSaysSoEachTime) {
         for (int i = 0; i < 4; ++i)
             if (!rui_pad_binds_init(four[i], dir.file(std::to_string(i) + ".ini").c_str())) return 10;
         char label[16] = "x";
-        rui_pad_binds_label(&kFifthSpec, file.c_str(), "", 0, label, sizeof label);
+        rui_pad_binds_label(&kFifthLayout, file.c_str(), "", 0, label, sizeof label);
         if (strcmp(label, "(unbound)") != 0) return 11;
-        if (rui_pad_binds_init(&kFifthSpec, file.c_str()) != 0) return 12;
-        if (rui_pad_binds_remember(&kFifthSpec, file.c_str(), "abc", "Pad", 5) != 0) return 13;
-        if (rui_pad_binds_known_count(&kFifthSpec, file.c_str()) != 0) return 14;
-        if (rui_pad_binds_deadzone(&kFifthSpec, file.c_str(), "abc") != 33) return 15;
+        if (rui_pad_binds_init(&kFifthLayout, file.c_str()) != 0) return 12;
+        if (rui_pad_binds_remember(&kFifthLayout, file.c_str(), "abc", "Pad", 5) != 0) return 13;
+        if (rui_pad_binds_known_count(&kFifthLayout, file.c_str()) != 0) return 14;
+        if (rui_pad_binds_deadzone(&kFifthLayout, file.c_str(), "abc") != 33) return 15;
         // the four bound stores still work
         if (rui_pad_binds_remember(&kSnesPadSpec, dir.file("1.ini").c_str(), "abc", "Pad", 5) != 1) return 16;
         return 0;
@@ -59,9 +59,9 @@ TEST(PadStore, AFifthSpecGetsNoStoreAndSaysSoEachTime) {
     EXPECT_EQ(code, 0);
     char line[128];
     snprintf(line, sizeof line, "[pad_binds] no free store for spec %p \xE2\x80\x94 raise RUI_PAD_MAX_STORES\n",
-             (const void*)&kFifthSpec);
+             (const void*)&kFifthLayout);
     std::string want;
-    for (int i = 0; i < 5; ++i) want += line;  // every call on the fifth spec asks again
+    for (int i = 0; i < 5; ++i) want += line;  // every call on the fifth layout asks again
     EXPECT_EQ(slurp(err), want);
     EXPECT_FALSE(std::ifstream(file).good());
 }
@@ -148,7 +148,7 @@ TEST(PadConsoles, SnesNamesAndPositions) {
     EXPECT_EQ(rui_snes_pad_binds_index_from_ui(-1), -1);
 }
 
-TEST(PadConsoles, FrontEndsAddressTheirOwnSpec) {
+TEST(PadConsoles, FrontEndsAddressTheirOwnLayout) {
     ScratchDir dir;
     std::string psx = dir.file("psx.ini"), snes = dir.file("snes.ini"), f = dir.file("n64.ini");
     const char* p = f.c_str();
