@@ -164,6 +164,17 @@ int recomp_runtime_ui_toast_visible(const RecompRuntimeUi* ui);
 
 int recomp_runtime_ui_handle_input(RecompRuntimeUi* ui, uint32_t action, int pressed, int repeat);
 
+// A pointer on the host's software frame of width x height: state > 0 is a
+// press, 0 a release, < 0 a cancel. 1 when the open menu takes the pointer.
+int32_t recomp_runtime_ui_handle_pointer(RecompRuntimeUi* ui, int32_t width, int32_t height, int32_t x, int32_t y,
+                                         int32_t state);
+// Draws the menu, its status line and its toast into a frame of 0xAARRGGBB
+// pixels whose rows lie `stride` bytes apart. Allocates nothing.
+void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int32_t width, int32_t height,
+                                       int32_t stride);
+// Draws the menu with Dear ImGui; call inside the host's ImGui frame.
+void recomp_runtime_ui_render_imgui(RecompRuntimeUi* ui);
+
 #ifdef __cplusplus
 }
 #endif
