@@ -64,6 +64,7 @@ struct MenutoolMenu {
     int32_t window_scale_max = 0, resolution_scale_max = 0, state_slot_max = 0;
     std::string items_file;
     bool nav_skip = false;
+    uint32_t layout_flags = 0; // --touch sets bit 0
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<MenutoolAction> actions;
     MenutoolHost host;

@@ -6,6 +6,10 @@
 int menutool_rows(int argc, char** argv);
 int menutool_blend(int argc, char** argv);
 int menutool_guard(int argc, char** argv);
+int menutool_render(int argc, char** argv);
+int menutool_layout(int argc, char** argv);
+int menutool_pointer(int argc, char** argv);
+int menutool_theme(int argc, char** argv);
 
 const MenutoolCommand kMenutoolCommands[] = {
     {"rows",
@@ -15,6 +19,13 @@ const MenutoolCommand kMenutoolCommands[] = {
      menutool_rows},
     {"blend", "[--holding-from K] --out DIR IN.ppm...", menutool_blend},
     {"guard", "[--limit L] --out DIR IN.ppm...", menutool_guard},
+    {"render",
+     "--in F.ppm --out O.ppm [menu options] [--touch] [--backdrop DIM,OPACITY] [--toast TITLE BODY]"
+     " [--stride-pad N]",
+     menutool_render},
+    {"layout", "W H [menu options] [--touch]", menutool_layout},
+    {"pointer", "W H [menu options] [--touch] --events \"x,y,state;...\"", menutool_pointer},
+    {"theme", "ID", menutool_theme},
 };
 const int kMenutoolCommandCount = sizeof kMenutoolCommands / sizeof kMenutoolCommands[0];
 

@@ -115,6 +115,10 @@ int menutool_menu_option(MenutoolMenu* m, int argc, char** argv, int i) {
         m->nav_skip = true;
         return 1;
     }
+    if (strcmp(opt, "--touch") == 0) {
+        m->layout_flags |= 1;
+        return 1;
+    }
     static const char* const kWithValue[] = {"--mask",  "--view-modes", "--window-scale-max", "--resolution-scale-max",
                                              "--state-slot-max", "--items", "--set", "--fail-get", "--disabled",
                                              "--actions"};
@@ -282,6 +286,7 @@ int menutool_menu_build(MenutoolMenu* m) {
     desc.set_text = host_set_text;
     desc.theme_id = "cdi";
     desc.nav_flags = m->nav_skip ? 1u : 0u;
+    desc.layout_flags = m->layout_flags;
     if (m->have_mask) {
         RecompRuntimeUiStandardDesc s{};
         s.base = desc;
