@@ -18,12 +18,13 @@ static inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-static inline uint32_t blend(uint32_t old, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    const uint32_t keep = 255 - a;
-    const uint32_t nr = div255(r + ((old >> 16) & 0xFF) * keep);
-    const uint32_t ng = div255(g + ((old >> 8) & 0xFF) * keep);
-    const uint32_t nb = div255(b + (old & 0xFF) * keep);
-    return 0xFF000000u | nr << 16 | ng << 8 | nb;
+// Red and blue share one multiply (two 16-bit lanes: 255 * 255 fits), green
+// takes another; both lanes divide by 255 exactly as div255 does.
+static inline uint32_t blend(uint32_t old, uint32_t rb, uint32_t g, uint32_t keep) {
+    uint32_t x = (old & 0x00FF00FFu) * keep + rb;
+    x = ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    const uint32_t ng = div255(((old >> 8) & 0xFF) * keep + g);
+    return 0xFF000000u | x | ng << 8;
 }
 
 // Clips the rectangle to the frame; false when nothing is left.
@@ -49,18 +50,22 @@ static void fill_row(uint8_t* row, int32_t n, uint32_t value) {
 }
 
 static void blend_row(uint8_t* row, int32_t n, uint32_t colour, uint32_t a) {
-    const uint32_t r = ((colour >> 16) & 0xFF) * a, g = ((colour >> 8) & 0xFF) * a, b = (colour & 0xFF) * a;
+    const uint32_t keep = 255 - a;
+    const uint32_t rb = (colour & 0x00FF00FFu) * a, g = ((colour >> 8) & 0xFF) * a;
     int32_t i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t px[4];
         memcpy(px, row + 4 * (size_t)i, sizeof px);
-        for (uint32_t& p : px) p = blend(p, r, g, b, a);
+        px[0] = blend(px[0], rb, g, keep);
+        px[1] = blend(px[1], rb, g, keep);
+        px[2] = blend(px[2], rb, g, keep);
+        px[3] = blend(px[3], rb, g, keep);
         memcpy(row + 4 * (size_t)i, px, sizeof px);
     }
     for (; i < n; ++i) {
         uint32_t p;
         memcpy(&p, row + 4 * (size_t)i, 4);
-        p = blend(p, r, g, b, a);
+        p = blend(p, rb, g, keep);
         memcpy(row + 4 * (size_t)i, &p, 4);
     }
 }
