@@ -13,7 +13,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev zip unzip
-  strace faketime x11-apps imagemagick
+  strace faketime x11-apps imagemagick xdotool
   curl openssl iproute2 util-linux
 )
 
