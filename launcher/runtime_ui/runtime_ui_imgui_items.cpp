@@ -164,21 +164,21 @@ void draw_items(RecompRuntimeUi* ui, const LauncherTheme& theme, const RuntimeUi
             ui->selected = i;
         }
 
+        // Exact colours: the disabled block must not fade them a second time.
         ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImU32 label_col = enabled ? ImGui::GetColorU32(runtime_ui_vec(theme.text))
-                                        : ImGui::GetColorU32(runtime_ui_vec(theme.text_muted, 0.65f));
+        auto u32 = [](const ImVec4& c) { return ImGui::ColorConvertFloat4ToU32(c); };
+        const ImU32 label_col = enabled ? u32(runtime_ui_vec(theme.text)) : u32(runtime_ui_vec(theme.text_muted, 0.65f));
         dl->AddText(ImVec2(r0.x + m.gap_medium, r0.y + m.gap_small), label_col, item->label ? item->label : "");
         const bool editing = text && ui->text_editing && selected;
         if (!editing) {
             const float vw = ImGui::CalcTextSize(value).x;
             const ImVec4 vc = selected && enabled ? runtime_ui_vec(theme.accent2) : runtime_ui_vec(theme.text_muted);
-            dl->AddText(ImVec2(r1.x - m.gap_medium - reserved - vw, r0.y + m.gap_small), ImGui::GetColorU32(vc),
-                        value);
+            dl->AddText(ImVec2(r1.x - m.gap_medium - reserved - vw, r0.y + m.gap_small), u32(vc), value);
         }
         if (has_help)
             dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
                         ImVec2(r0.x + m.gap_medium, r0.y + m.gap_small + line + 2 * k),
-                        ImGui::GetColorU32(runtime_ui_vec(theme.text_muted)), item->help, nullptr, help_wrap);
+                        u32(runtime_ui_vec(theme.text_muted)), item->help, nullptr, help_wrap);
 
         const float frame_h = ImGui::GetFrameHeight();
         const float widget_h = touch && 0.72f * h > frame_h ? 0.72f * h : frame_h;

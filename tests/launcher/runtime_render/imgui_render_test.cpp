@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "launcher/model/launcher_theme.h"
 #include "launcher/ui/ui_items.h"
 #include "tests/launcher/runtime_render/render_menu.h"
 #include "tests/ui/imgui_headless.h"
@@ -189,6 +190,11 @@ TEST(RuntimeImgui, RangeButtonsAndRowBody) {
     EXPECT_TRUE(ui_item_find("menu.row.4", nullptr));
     EXPECT_FALSE(ui_item_find("menu.plus.4", nullptr));
     EXPECT_FALSE(ui_item_find("menu.minus.4", nullptr));
+    LauncherTheme t;
+    launcher_theme_for_game(&t, "cdi");
+    const ImU32 faded = ImGui::ColorConvertFloat4ToU32(ImVec4(t.text_muted.r, t.text_muted.g, t.text_muted.b,
+                                                              t.text_muted.a * 0.65f));
+    EXPECT_TRUE(f.gui.colour_bounds(faded, nullptr)); // the disabled label
     f.menu.host.disabled.clear();
     f.frames(2);
     EXPECT_TRUE(ui_item_find("menu.plus.4", nullptr));
