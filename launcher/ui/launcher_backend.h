@@ -1,6 +1,5 @@
-// The launcher's frame loop: a plain loop that clears the window to the
-// theme's background, runs the launch gate and the script driver, until the
-// views land.
+// The launcher's user interface on Dear ImGui: the frame loop and the small
+// setters a host calls around it.
 #pragma once
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_platform.h"
@@ -19,7 +18,10 @@ void recomp_launcher_set_host_frame_hook(void (*hook)(void* context, LauncherMod
                                                       int phase),
                                          void* context);
 const char* launcher_backend_assets_directory(void);
-// Runs frames until the model's exit request is set; returns it.
+// "Dear ImGui".
+const char* launcher_backend_name(void);
+// Runs the launcher window from set-up to shutdown: 1 play, 2 closed,
+// 3 restart, 0 when a prepare job was still running at the end.
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme);
 // The PLAY button's action (also the script's Play handler): 1 requested or
 // started, 0 refused.

@@ -4,8 +4,6 @@
 namespace {
 
 const UiPendingRow kPending[] = {
-    {"launcher_backend_run", "a plain loop: clears to the theme background, runs the launch gate and the script",
-     "the launcher frame loop with its views"},
     {"press_play", "the launch gate without the mod commit progress window", "Play and launch"},
     {"launch_play_now", "prepares the ROM patch and commits mods synchronously", "Play and launch"},
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
@@ -15,6 +13,33 @@ const UiPendingRow kPending[] = {
      "the file picks' card_manager_ui::pick"},
     {"card_builtin_pick", "refuses, so a card pick whose desktop dialog could not run ends in its failure notice",
      "the file picks' built-in browser (open_builtin_picker)"},
+    {"draw_ui", "the backdrop and an empty full-window window without background", "frame composition"},
+    {"draw_custom_content", "draws nothing (view 10)", "the custom-content page"},
+    {"content_pick", "starts no import", "the custom-content page"},
+    {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
+    {"apply_scale", "the default font and the dark style", "fonts, scale and style"},
+    {"jobs_complete", "nothing: the job records stay idle", "Play and launch"},
+    {"jobs_auto_prepare", "prepares nothing and starts no thread", "Play and launch"},
+    {"save_import_start", "ends the request at once as failed", "Play and launch"},
+    {"draw_provider_job_progress", "the backdrop only", "Play and launch"},
+    {"mod_commit_launch", "the provider's commit, synchronously", "Play and launch"},
+    {"card_manager_draw", "draws nothing", "the memory-card manager"},
+    {"card_manager_guard", "no unsaved cards: never guards", "the memory-card manager"},
+    {"card_manager_pick", "no card-file requests", "the memory-card manager"},
+    {"card_manager_notice", "drops the text", "the memory-card manager"},
+    {"card_manager_exit_ready", "never ready", "the memory-card manager"},
+    {"card_manager_shutdown", "nothing to close", "the memory-card manager"},
+    {"cover_show", "loads no cover", "the optional Home cards"},
+    {"artwork_gallery_free", "no gallery textures to free", "the artwork gallery"},
+    {"try_capture", "consumes nothing", "the binding capture"},
+    {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
+    {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
+    {"launcher_binds_sync_psx_pad_sources", "does nothing", "the binding services"},
+    {"launcher_binds_hydrate_snes_pad_names", "does nothing", "the binding services"},
+    {"launcher_binds_set_pad_button", "stores nothing", "the binding services"},
+    {"launcher_binds_prepare_psx_launch", "does nothing", "the binding services"},
+    {"draw_ps2_startup_background", "draws nothing", "the console backdrops"},
+    {"draw_gamecube_background", "draws nothing", "the console backdrops"},
 };
 
 } // namespace

@@ -10,7 +10,7 @@ import unittest
 LMTOOL = sys.argv.pop(1)
 LIBS = sys.argv[1:]
 del sys.argv[1:]
-SEED = ["launcher_backend_run", "press_play", "launch_play_now", "np_debug_lan_command", "launcher_binds_load",
+SEED = ["press_play", "launch_play_now", "np_debug_lan_command", "launcher_binds_load",
         "launcher_binds_set_zapper"]
 
 

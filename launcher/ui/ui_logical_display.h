@@ -1,0 +1,9 @@
+// The GUI's display for a window whose pointer scale is not 1: logical size,
+// framebuffer scale and, on drivers with a global mouse, the mouse position.
+#pragma once
+#include "launcher/model/launcher_platform.h"
+
+void apply_logical_display(LauncherPlatform* platform);
+// True for the video drivers whose global mouse position the GUI reads
+// ("windows", "cocoa", "x11", "DIVE", "VMAN" as a name's beginning).
+bool ui_driver_has_global_mouse(const char* driver);

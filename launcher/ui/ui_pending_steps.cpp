@@ -1,0 +1,113 @@
+// The frame loop's placeholders (see ui_pending.cpp for their rows).
+#include "launcher/ui/ui_pending_steps.h"
+
+#include <cstdio>
+
+#include "launcher/model/launcher_launch_pending.h"
+#include "launcher/model/launcher_rom_select.h"
+#include "launcher/model/launcher_saves.h"
+#include "launcher/ui/ui_backdrop.h"
+#include "launcher/ui/ui_shared.h"
+
+namespace {
+
+void backdrop() {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    draw_crt_background(vp->Pos, vp->Size);
+}
+
+} // namespace
+
+void ui_pending_draw_ui(LauncherModel* m, const LauncherTheme&, int) {
+    backdrop();
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->Pos);
+    ImGui::SetNextWindowSize(vp->Size);
+    ImGui::Begin("##launcher", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::End();
+    // Until the views show the progress window, the frame polls the job.
+    if (m && m->setup_active) launcher_model_poll_prepare_disc(m);
+}
+
+void ui_pending_draw_custom_content(LauncherModel*, const LauncherTheme&) {}
+
+void ui_pending_content_pick(LauncherModel*, const RecompLauncherCCustomContentType*) {}
+
+void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) {
+    backdrop();
+    if (m) launcher_model_poll_prepare_disc(m);
+}
+
+void ui_pending_apply_scale(const LauncherTheme&, float, const char* const*) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+    ImGui::StyleColorsDark();
+    g_emoji_atlas_dirty = false;
+}
+
+int ui_pending_jobs_complete(LauncherModel*, LauncherPlatform*, UiRunJobs&) {
+    return 0;
+}
+
+void ui_pending_jobs_auto_prepare(LauncherModel*, LauncherPlatform*, UiRunJobs&) {}
+
+void ui_pending_save_import_start(LauncherModel* m, UiRunJobs&) {
+    // No worker yet: the request ends at once as failed.
+    int source = m->save_import_source;
+    m->save_import_state = 0;
+    snprintf(m->save_import_message, sizeof m->save_import_message, "%s", "The save operation failed.");
+    launcher_model_save_import_finished(m, source, 0);
+}
+
+void ui_pending_draw_provider_job_progress(const LauncherTheme&, const char*, const char*, LauncherModCommitJob&,
+                                           bool) {
+    backdrop();
+}
+
+bool ui_pending_mod_commit_launch(LauncherModel* m) {
+    const RecompLauncherCModProvider* mods = m ? m->mod_provider : nullptr;
+    if (!mods || !mods->commit) return true;
+    if (mods->commit(mods->user, launcher_model_effective_rom_path(m))) {
+        m->mod_message[0] = '\0';
+        return true;
+    }
+    const char* why = mods->last_error ? mods->last_error(mods->user) : nullptr;
+    snprintf(m->mod_message, sizeof m->mod_message, "%s", why && *why ? why : "The mod operation failed.");
+    return false;
+}
+
+void ui_pending_card_manager_draw(LauncherModel*) {}
+bool ui_pending_card_manager_guard(LauncherModel*) {
+    return false;
+}
+void ui_pending_card_manager_pick(LauncherModel*) {}
+void ui_pending_card_manager_notice(const char*) {}
+bool ui_pending_card_manager_exit_ready() {
+    return false;
+}
+void ui_pending_card_manager_shutdown() {}
+
+void ui_pending_cover_show(LauncherModel*) {}
+void ui_pending_artwork_gallery_free() {}
+
+bool ui_pending_try_capture(LauncherModel*, const SDL_Event*) {
+    return false;
+}
+int ui_pending_selected_capture_pad_instance(const LauncherModel*) {
+    return 0;
+}
+int ui_pending_s_automap_i() {
+    return -1;
+}
+
+void ui_pending_launcher_binds_sync_psx_pad_sources(LauncherModel*, const LauncherPhysicalSource*, int) {}
+void ui_pending_launcher_binds_hydrate_snes_pad_names(LauncherModel*, const LauncherPhysicalSource*, int) {}
+void ui_pending_launcher_binds_set_pad_button(LauncherModel*, int, int, int, int, int) {}
+void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel*, const LauncherPhysicalSource*, int) {}
+
+void ui_pending_draw_ps2_startup_background(ImDrawList*, ImVec2, ImVec2, float) {}
+void ui_pending_draw_gamecube_background(ImDrawList*, ImVec2, ImVec2, double) {}

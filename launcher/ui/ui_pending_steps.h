@@ -1,0 +1,62 @@
+// Placeholders the frame loop calls until their components land; each has a
+// row in the placeholder table (ui_pending.cpp).
+#pragma once
+#include <SDL2/SDL_events.h>
+#include <imgui.h>
+
+#include "launcher/model/launcher_input.h"
+#include "launcher/model/launcher_model.h"
+#include "launcher/model/launcher_platform.h"
+#include "launcher/model/launcher_theme.h"
+#include "launcher/ui/ui_jobs.h"
+
+// Frame composition: the backdrop and an empty full-viewport window.
+void ui_pending_draw_ui(LauncherModel* model, const LauncherTheme& theme, int logical_width);
+void ui_pending_draw_custom_content(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_content_pick(LauncherModel* model, const RecompLauncherCCustomContentType* type);
+void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
+// Fonts and style; the paths are text, Japanese, symbol and emoji fonts.
+void ui_pending_apply_scale(const LauncherTheme& theme, float ui_scale, const char* const fonts[4]);
+
+// Worker jobs: completion (1: the run shuts down now), the automatic
+// preparation with the thread start, the save-import start and the modal.
+int ui_pending_jobs_complete(LauncherModel* model, LauncherPlatform* platform, UiRunJobs& jobs);
+void ui_pending_jobs_auto_prepare(LauncherModel* model, LauncherPlatform* platform, UiRunJobs& jobs);
+void ui_pending_save_import_start(LauncherModel* model, UiRunJobs& jobs);
+void ui_pending_draw_provider_job_progress(const LauncherTheme& theme, const char* title, const char* message,
+                                           LauncherModCommitJob& job, bool closing);
+// Commits the selected mods for the chosen image; false on failure with the
+// reason in the model's mod status line.
+bool ui_pending_mod_commit_launch(LauncherModel* model);
+
+// The memory-card manager.
+void ui_pending_card_manager_draw(LauncherModel* model);
+// True when a card has unsaved changes; then the quit guard is armed.
+bool ui_pending_card_manager_guard(LauncherModel* model);
+// Takes and runs a pending card-file request.
+void ui_pending_card_manager_pick(LauncherModel* model);
+void ui_pending_card_manager_notice(const char* text);
+bool ui_pending_card_manager_exit_ready();
+void ui_pending_card_manager_shutdown();
+
+void ui_pending_cover_show(LauncherModel* model);
+void ui_pending_artwork_gallery_free();
+
+// Binding capture.
+bool ui_pending_try_capture(LauncherModel* model, const SDL_Event* event);
+int ui_pending_selected_capture_pad_instance(const LauncherModel* model);
+int ui_pending_s_automap_i();
+
+// Binding services called each frame and at the end of a run.
+void ui_pending_launcher_binds_sync_psx_pad_sources(LauncherModel* model, const LauncherPhysicalSource* pads,
+                                                    int count);
+void ui_pending_launcher_binds_hydrate_snes_pad_names(LauncherModel* model, const LauncherPhysicalSource* pads,
+                                                      int count);
+void ui_pending_launcher_binds_set_pad_button(LauncherModel* model, int player, int button, int kind, int number,
+                                              int direction);
+void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel* model, const LauncherPhysicalSource* pads,
+                                                  int count);
+
+// The console backdrops of the PlayStation 2 and GameCube themes.
+void ui_pending_draw_ps2_startup_background(ImDrawList* list, ImVec2 pos, ImVec2 size, float time);
+void ui_pending_draw_gamecube_background(ImDrawList* list, ImVec2 pos, ImVec2 size, double time);

@@ -1,0 +1,53 @@
+// State the launcher's views share with the frame loop: the run's theme,
+// the shared textures, the polled gamepads and the mod binding capture.
+// Main thread only.
+#pragma once
+#include <string>
+
+#include "launcher/model/launcher_input.h"
+#include "launcher/model/launcher_texture.h"
+#include "launcher/model/launcher_theme.h"
+
+// The theme of the current run (the loading screen sets its own); it keeps
+// its last value after a run.
+extern const LauncherTheme* g_th;
+
+extern LauncherTexture g_boxart;
+extern LauncherTexture g_source_boxart;
+extern std::string g_source_boxart_path;
+extern LauncherTexture g_fixed_controller;
+extern LauncherTexture g_pad;
+extern LauncherTexture g_pad_analog;
+extern LauncherTexture g_pad_digital;
+extern LauncherTexture g_brand;
+extern LauncherTexture g_wordmark;
+extern LauncherTexture g_cart[5];
+extern LauncherTexture g_verdict_ok;
+extern LauncherTexture g_verdict_warn;
+extern LauncherTexture g_verdict_bad;
+extern LauncherTexture g_verdict_none;
+extern LauncherTexture g_memcard;
+
+extern const char* const kCartFiles[5];
+// Game-controller buttons D-pad up, down, left, right: the first four steps
+// of the PlayStation Map All sequence.
+extern const int kExpect[4];
+
+extern LauncherPhysicalSource g_pads[LAUNCHER_INPUT_SLOTS];
+extern int g_pad_count;
+
+// Sprites wait for the font atlas; the frame loop rebuilds the fonts.
+extern bool g_emoji_atlas_dirty;
+
+// A key, mouse-button or wheel capture of a mod binding option: the option
+// widget arms it (id non-zero) and reads `result`; the event routing writes
+// "key:N", "mouse:N", "wheel:up" or "wheel:down".
+struct UiModBindingCapture {
+    int id = 0;    // widget id; 0 = no capture
+    int frame = 0; // frame number the widget was last drawn
+    int slot = 0;
+    bool wheel = false; // accepts the wheel
+    std::string result;
+};
+extern UiModBindingCapture s_mod_binding_capture;
+void ui_mod_binding_capture_reset();
