@@ -715,7 +715,8 @@ typedef struct RecompLauncherCNetplayCallbacks {
     int (*view_changed)(void* user, int view, LauncherModel* model);
 } RecompLauncherCNetplayCallbacks;
 
-/* Host controls registered for the loading screen. */
+/* Host controls: a host that keeps some launcher choices in its own hands
+ * registers one table (recomp_launcher_set_host_controls). */
 typedef struct RecompLauncherCHostControlRow {
     const char* label;
     const char* description;
@@ -724,6 +725,21 @@ typedef struct RecompLauncherCHostControlRow {
     int32_t disabled;
 } RecompLauncherCHostControlRow;
 
+/* The host's input record for player 1's source; its layout belongs to the
+ * input-sources page. */
+typedef struct RecompLauncherCHostInput RecompLauncherCHostInput;
+
+/* One table serves the loading screen (system title, description, system
+ * file rows, sound switch), the input-sources page (note, query, set) and
+ * the footer (skip_launcher: the host decides skipping, no checkbox).
+ *   title -> system_title
+ *   description -> system_description
+ *   system_files -> rows
+ *   system_file_count -> row_count
+ *   note -> input_note
+ *   query -> query_input
+ *   set -> set_input
+ */
 typedef struct RecompLauncherCHostControls {
     void* user;
     const char* system_title;
@@ -732,6 +748,10 @@ typedef struct RecompLauncherCHostControls {
     int32_t row_count;
     const char* (*system_file_changed)(void* user, int row);
     int32_t sound_switch;
+    const char* input_note; /* may be null */
+    void (*query_input)(void* user, RecompLauncherCHostInput* out);
+    int (*set_input)(void* user, const RecompLauncherCHostInput* record); /* non-zero: accepted */
+    int32_t skip_launcher;
 } RecompLauncherCHostControls;
 
 /* ---------------------------------------------------------- host record */

@@ -9,6 +9,9 @@ extern "C" {
 
 typedef struct SDL_Window SDL_Window;
 
+/* Names other parts of the launcher use for these members:
+ *   pointer_scale -> window_scale
+ */
 typedef struct LauncherPlatform {
     SDL_Window* window;
     void* context; /* SDL_GLContext */
