@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Window runs of the test bed through xrun: what reaches the program, and
-the demo host's plain frame loop (shot, frame log, result)."""
+the demo host's frame loop (shot, frame log, result)."""
 import json
 import os
 import subprocess
@@ -70,7 +70,7 @@ class DemoHost(unittest.TestCase):
             self.assertEqual(r.returncode, 2, args)
             self.assertIn("usage:", r.stderr)
 
-    def test_plain_loop_shot_and_frame_log(self):
+    def test_loop_shot_and_frame_log(self):
         shot, log = self.path("a.png"), self.path("F")
         r = xrun(["--env", "REZ_SCRIPT=wait:2;shot:%s;quit" % shot, "--",
                   HOST, "--host", "cdi", "--config", self.dir, "--frame-log", log, "--print-settings"])
@@ -81,13 +81,15 @@ class DemoHost(unittest.TestCase):
         self.assertEqual(subprocess.run(["pngcheck", "-q", shot]).returncode, 0)
         image = png_probe.open_rgb(shot)
         self.assertEqual(image.size, (1100, 880))
-        self.assertEqual(png_probe.fraction_near(image, CDI_BACKGROUND, 1), 1.0)
+        # The backdrop's gradient comes back to the background at the bottom.
+        self.assertEqual(png_probe.fraction_near(image, CDI_BACKGROUND, 1, box=(0, 879, 1100, 1)), 1.0)
         with open(log) as f:
             frames = [json.loads(line) for line in f]
         # wait:2 takes three frames, the shot one and quit one.
         self.assertEqual([f["frame"] for f in frames], [1, 2, 3, 4, 5])
         for f in frames:
-            self.assertEqual((f["popups"], f["windows"], f["items"]), ([], [], []))
+            self.assertEqual((f["popups"], f["items"]), ([], []))
+            self.assertEqual([w["name"] for w in f["windows"]], ["##launcher"])
             self.assertEqual((f["view"], f["exit_request"]), (0, 0))
             self.assertEqual(f["fields"]["window"]["logical_width"], 1100)
 
