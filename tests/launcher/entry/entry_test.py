@@ -23,15 +23,6 @@ SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.su
 start_xvfb = xvfb.start_xvfb
 
 
-def read_ppm_pixels(png):
-    """(width, height, set of pixels) of a PNG, decoded with netpbm."""
-    data = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
-    parts = data.split(maxsplit=4)
-    w, h = int(parts[1]), int(parts[2])
-    raw = parts[4]
-    return w, h, {tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)}
-
-
 class Player(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -80,9 +71,14 @@ class Player(unittest.TestCase):
         self.fail("no launcher window")
 
     def assert_background(self, png, size, colour):
-        w, h, pixels = read_ppm_pixels(png)
+        # The backdrop's gradient runs back to the background colour at the
+        # bottom row.
+        data = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
+        parts = data.split(maxsplit=4)
+        w, h, raw = int(parts[1]), int(parts[2]), parts[4]
         self.assertEqual((w, h), size)
-        for p in pixels:
+        bottom = raw[-3 * w:]
+        for p in (tuple(bottom[i:i + 3]) for i in range(0, len(bottom), 3)):
             for got, want in zip(p, colour):
                 self.assertLessEqual(abs(got - want), 1, p)
 
