@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "launcher/model/launcher_seats.h"
+#include "launcher/ui/launcher_backend.h"
+#include "launcher/ui/ui_logical_display.h"
 #include "launcher/ui/ui_run_steps.h"
 #include "launcher/ui/ui_textures.h"
 
@@ -182,6 +184,21 @@ TEST(UiTextures, PadPictureLoaderByItsFirstBytes) {
     }
     EXPECT_FALSE(ui_pad_loads_plain(nullptr));
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiLogicalDisplay, DriversWithAGlobalMouse) {
+    struct {
+        const char* driver;
+        bool global;
+    } cases[] = {{"x11", true},   {"windows", true}, {"cocoa", true},  {"DIVE", true},    {"VMAN", true},
+                 {"x11ish", true}, {"dive", false},  {"wayland", false}, {"KMSDRM", false}, {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui_driver_has_global_mouse(c.driver), c.global) << (c.driver ? c.driver : "null");
+    EXPECT_STREQ(launcher_backend_name(), "Dear ImGui");
 }
 
 } // namespace
