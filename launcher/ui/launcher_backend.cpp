@@ -18,6 +18,7 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/model/recomp_moderation.h"
+#include "launcher/ui/card_manager.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_jobs.h"
@@ -45,6 +46,11 @@ const char* const kFontNames[4] = {"assets/fonts/LatoLatin-Regular.ttf", "assets
 
 bool profile_is(const LauncherModel* m, const char* id) {
     return m->profile && m->profile->console_id && strcmp(m->profile->console_id, id) == 0;
+}
+
+// The card manager's pending file pick on the desktop dialog.
+void run_card_pick(LauncherModel*) {
+    card_manager_ui::run_pick(nullptr, nullptr);
 }
 
 bool gui_event(const SDL_Event* e) {
@@ -195,7 +201,7 @@ bool iterate(Run& r) {
         handle_event(r, e);
         while (SDL_PollEvent(&e)) handle_event(r, e);
     }
-    if (!r.jobs.any_running() && p->quit_requested && ui_pending_card_manager_guard(m)) p->quit_requested = 0;
+    if (!r.jobs.any_running() && p->quit_requested && card_manager_ui::hold_quit()) p->quit_requested = 0;
 
     fonts_step(r);
     if (!r.jobs.any_running()) input_step(r);
@@ -215,10 +221,10 @@ bool iterate(Run& r) {
     launcher_platform_present(p);
 
     if (!r.jobs.any_running()) {
-        std::string notice = ui_card_pick_step(m, ui_pending_card_manager_pick);
-        if (!notice.empty()) ui_pending_card_manager_notice(notice.c_str());
+        std::string notice = ui_card_pick_step(m, run_card_pick);
+        if (!notice.empty()) card_manager_ui::notice = notice;
     }
-    if (ui_pending_card_manager_exit_ready()) p->quit_requested = 1;
+    if (card_manager_ui::exit_ready) p->quit_requested = 1;
     if (r.first) launcher_boot_timing_mark("rui:first_swap");
     r.first = false;
     return true;
@@ -328,7 +334,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
     }
 
     launcher_boot_timing_mark("rui:action_requested");
-    ui_pending_card_manager_shutdown();
+    card_manager_ui::shutdown();
     launcher_input_shutdown();
     launcher_boot_timing_mark("rui:input_closed");
     ui_textures_free();

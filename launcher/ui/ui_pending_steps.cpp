@@ -81,15 +81,6 @@ bool ui_pending_mod_commit_launch(LauncherModel* m) {
 }
 
 void ui_pending_card_manager_draw(LauncherModel*) {}
-bool ui_pending_card_manager_guard(LauncherModel*) {
-    return false;
-}
-void ui_pending_card_manager_pick(LauncherModel*) {}
-void ui_pending_card_manager_notice(const char*) {}
-bool ui_pending_card_manager_exit_ready() {
-    return false;
-}
-void ui_pending_card_manager_shutdown() {}
 
 void ui_pending_cover_show(LauncherModel*) {}
 void ui_pending_artwork_gallery_free() {}

@@ -29,15 +29,8 @@ void ui_pending_draw_provider_job_progress(const LauncherTheme& theme, const cha
 // reason in the model's mod status line.
 bool ui_pending_mod_commit_launch(LauncherModel* model);
 
-// The memory-card manager.
+// The memory-card manager's window.
 void ui_pending_card_manager_draw(LauncherModel* model);
-// True when a card has unsaved changes; then the quit guard is armed.
-bool ui_pending_card_manager_guard(LauncherModel* model);
-// Takes and runs a pending card-file request.
-void ui_pending_card_manager_pick(LauncherModel* model);
-void ui_pending_card_manager_notice(const char* text);
-bool ui_pending_card_manager_exit_ready();
-void ui_pending_card_manager_shutdown();
 
 void ui_pending_cover_show(LauncherModel* model);
 void ui_pending_artwork_gallery_free();

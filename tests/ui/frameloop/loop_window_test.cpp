@@ -1,6 +1,6 @@
-// A window run of the frame loop with a slow prepare job: a close request
-// keeps the loop going until the job ends, and the run then reports closed.
-// Runs under Xvfb (tests/ui/xrun).
+// Runs of the frame loop itself on a window, under Xvfb (tests/ui/xrun): a
+// close request waits for a slow prepare job, and one with an unsaved memory
+// card is held by the card manager's guard until the cards are clean.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -13,6 +13,7 @@
 
 #include "launcher/model/launcher_jobs.h"
 #include "launcher/model/launcher_model_init.h"
+#include "launcher/ui/card_manager.h"
 #include "launcher/ui/launcher_backend.h"
 
 namespace {
@@ -65,6 +66,49 @@ TEST(UiFrameLoopWindow, CloseWaitsForTheRunningPrepareJob) {
     free(m);
     launcher_platform_close(&p);
     fs::remove_all(dir);
+}
+
+struct GuardWatch {
+    int frames = 0;
+    bool held = false;
+};
+
+// From the second frame: the close is held (guard action 4, the window open,
+// the close flag cleared); then the card is saved and the guard moves on.
+void guard_hook(void* context, LauncherModel*, LauncherPlatform* p, int phase) {
+    GuardWatch* w = (GuardWatch*)context;
+    if (phase != 1 || ++w->frames != 2) return;
+    w->held = card_manager_ui::open && card_manager_ui::guard.action == 4 && card_manager_ui::guard.slot == 1 &&
+              !p->quit_requested;
+    card_manager_ui::cards[1].dirty = false;
+    card_manager_ui::continue_guard();
+}
+
+TEST(UiFrameLoopWindow, UnsavedCardHoldsTheClose) {
+    LauncherPlatform p{};
+    ASSERT_TRUE(launcher_platform_open(&p, "frame loop", 640, 480));
+    static LauncherSettings settings;
+    RecompLauncherCHost host{};
+    host.title = "Cards";
+    host.console_id = "cdi";
+    LauncherModel* m = (LauncherModel*)calloc(1, sizeof(LauncherModel));
+    launcher_model_init(m, &settings, &host, nullptr);
+    card_manager_ui::cards[1].dirty = true;
+    GuardWatch watch;
+    recomp_launcher_set_host_frame_hook(guard_hook, &watch);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    LauncherTheme theme;
+    launcher_theme_for_game(&theme, "cdi");
+    EXPECT_EQ(launcher_backend_run(&p, m, &theme), 2);
+    recomp_launcher_set_host_frame_hook(nullptr, nullptr);
+    EXPECT_TRUE(watch.held);
+    EXPECT_GE(watch.frames, 2);
+    EXPECT_FALSE(card_manager_ui::exit_ready) << "the manager's shutdown resets it";
+    launcher_model_release(m);
+    free(m);
+    launcher_platform_close(&p);
 }
 
 } // namespace
