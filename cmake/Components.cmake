@@ -75,7 +75,12 @@ function(cdi_add_fuzzer name)
   target_compile_options(${name} PRIVATE ${CDI_WARNINGS} -fsanitize=fuzzer,address,undefined
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  # A target linking the project's libraries gets the empty guest, as the
+  # tests do.
+  if(F_LIBS)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:cdi_guest_empty>)
+    target_link_libraries(${name} PRIVATE ${F_LIBS} cdi_core Threads::Threads)
+  endif()
   add_dependencies(fuzzers ${name})
   set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${found})

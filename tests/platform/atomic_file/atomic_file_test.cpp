@@ -183,6 +183,18 @@ TEST(AtomicFile, FileSystemFailures) {
     // The target is a folder: the rename cannot replace it.
     mkdir(dir.file("folder").c_str(), 0755);
     EXPECT_EQ(recomp_atomic_file_store(dir.file("folder").c_str(), "x", 1), 0);
+    // A device or a FIFO is never swapped for a plain file.
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(recomp_atomic_file_store(dir.file("fifo").c_str(), "x", 1), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(symlink("/dev/full", dir.file("full").c_str()), 0);
+    EXPECT_EQ(recomp_atomic_file_store(dir.file("full").c_str(), "x", 1), 1);  // the link is replaced
+    ASSERT_EQ(lstat(dir.file("full").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
     // Under a regular file or a missing folder: no temporary can be made.
     dir.write("file", "f");
     EXPECT_EQ(recomp_atomic_file_store(dir.file("file/t.bin").c_str(), "x", 1), 0);
@@ -248,5 +260,94 @@ TEST(AtomicFile, ReaderNeverSeesAMixture) {
     reader.join();
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(mixed.load(), 0);
+    EXPECT_TRUE(temporaries(dir).empty());
+}
+
+namespace {
+
+// The id of a process that has ended and been reaped.
+pid_t ended_process() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int status;
+    waitpid(pid, &status, 0);
+    return pid;
+}
+
+std::string temp_name(const std::string& base, long pid, const char* rest = "-0x5581a2c0-0") {
+    return base + ".tmp-" + std::to_string(pid) + rest;
+}
+
+}  // namespace
+
+// Temporaries of stores whose process died before the commit go at the next
+// store of the same target; a live writer's, this process's, another
+// target's and names of another shape stay.
+TEST(AtomicFile, NextStoreSweepsTheDeadWritersTemporaries) {
+    ScratchDir dir;
+    const pid_t dead = ended_process();
+    pid_t live = fork();
+    if (live == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string stale = temp_name("t.bin", dead), stale2 = temp_name("t.bin", dead, "-0xabc-15");
+    const std::vector<std::string> kept = {
+        temp_name("t.bin", live), temp_name("t.bin", getpid()), temp_name("other.bin", dead),
+        temp_name("t.bin", dead, "-mine"), temp_name("t.bin", dead, "-0x12-3x"), "t.bin.tmp-0-0x1-0",
+        temp_name("t.binx", dead)};
+    for (const std::string& n : kept) dir.write(n, "kept");
+    dir.write(stale, "stale");
+    dir.write(stale2, "stale");
+    // A link under a dead writer's name is not a temporary this store made.
+    const std::string linked = temp_name("t.bin", dead, "-0xdef-1");
+    ASSERT_EQ(symlink("t.bin", dir.file(linked).c_str()), 0);
+
+    std::string target = dir.file("t.bin");
+    ASSERT_EQ(recomp_atomic_file_store(target.c_str(), "new", 3), 1);
+    kill(live, SIGKILL);
+    waitpid(live, nullptr, 0);
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(read_file(dir.file(stale)), "<missing>");
+    EXPECT_EQ(read_file(dir.file(stale2)), "<missing>");
+    for (const std::string& n : kept) EXPECT_EQ(read_file(dir.file(n)), "kept") << n;
+    struct stat st;
+    EXPECT_EQ(lstat(dir.file(linked).c_str(), &st), 0);
+
+    // The sweep alone, as at a start, and for the create modes.
+    dir.write(stale, "stale");
+    recomp_atomic_file_sweep(target.c_str());
+    EXPECT_EQ(read_file(dir.file(stale)), "<missing>");
+    const std::string card = dir.file("card.mcr");
+    dir.write(temp_name("card.mcr", dead), "stale");
+    EXPECT_EQ(recomp_atomic_file_create(card.c_str(), "c", 1), 1);
+    EXPECT_EQ(read_file(dir.file(temp_name("card.mcr", dead))), "<missing>");
+    EXPECT_EQ(recomp_atomic_file_create(card.c_str(), "d", 1), 0);
+    EXPECT_EQ(read_file(card), "c");
+    recomp_atomic_file_sweep(nullptr);
+    recomp_atomic_file_sweep("");
+}
+
+// The private forms make files only their owner may read and write.
+TEST(AtomicFile, PrivateFormsMakeOwnerOnlyFiles) {
+    ScratchDir dir;
+    const mode_t old_mask = umask(022);
+    const std::string a = dir.file("a"), b = dir.file("b");
+    RecompAtomicFile* f = recomp_atomic_file_begin_private(a.c_str(), 2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(recomp_atomic_file_write(f, "ok", 2), 1);
+    EXPECT_EQ(recomp_atomic_file_commit(f), 1);
+    EXPECT_EQ(recomp_atomic_file_create_private(b.c_str(), "ok", 2), 1);
+    EXPECT_EQ(recomp_atomic_file_create_private(b.c_str(), "no", 2), 0);
+    ASSERT_EQ(recomp_atomic_file_store(dir.file("c").c_str(), "ok", 2), 1);
+    umask(old_mask);
+    struct stat st;
+    for (const std::string& p : {a, b}) {
+        ASSERT_EQ(stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << p;
+        EXPECT_EQ(read_file(p), "ok");
+    }
+    ASSERT_EQ(stat(dir.file("c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_TRUE(temporaries(dir).empty());
 }
