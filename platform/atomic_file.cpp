@@ -3,11 +3,14 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +27,7 @@ struct RecompAtomicFile {
     uint8_t failed;
     uint8_t temp_exists;
     uint8_t mode;
+    mode_t permissions;  // of the new file, before the umask
     int fd;        // mode 2 writes here directly
     FILE* stream;  // modes 0 and 1
 };
@@ -115,7 +119,59 @@ static void sync_folder(const char* path) {
     free(folder);
 }
 
-static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode) {
+// Whether name is a temporary of this store for the target file base:
+// "<base>.tmp-<pid>-0x<hex>-<try>"; *pid gets the writer's process id.
+static bool temp_name_of(const char* name, const char* base, size_t base_len, pid_t* pid) {
+    if (strncmp(name, base, base_len) != 0 || strncmp(name + base_len, ".tmp-", 5) != 0) return false;
+    const char* p = name + base_len + 5;
+    unsigned long long v = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && v <= INT_MAX) v = v * 10 + unsigned(*p++ - '0');
+    if (p == digits || v == 0 || v > INT_MAX || strncmp(p, "-0x", 3) != 0) return false;
+    p += 3;
+    const char* hex = p;
+    while ((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f')) ++p;
+    if (p == hex || *p++ != '-') return false;
+    const char* attempt = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == attempt || *p) return false;
+    *pid = pid_t(v);
+    return true;
+}
+
+// A store that was killed between begin and commit leaves its temporary
+// behind. Those of writers that no longer run are removed; a live writer's
+// (another process's, or this process's on another thread) is left alone.
+static void sweep_stale(const char* absolute) {
+    const char* slash = strrchr(absolute, '/');
+    const char* base = slash + 1;
+    char* folder = strndup(absolute, slash == absolute ? 1 : size_t(slash - absolute));
+    if (!folder) return;
+    DIR* d = opendir(folder);
+    free(folder);
+    if (!d) return;
+    const size_t base_len = strlen(base);
+    const pid_t self = getpid();
+    while (dirent* e = readdir(d)) {
+        pid_t pid;
+        if (!temp_name_of(e->d_name, base, base_len, &pid) || pid == self) continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
+void recomp_atomic_file_sweep(const char* path) {
+    if (!path || !*path || !platform_valid_utf8(path)) return;
+    char* absolute = absolute_path(path);
+    if (!absolute) return;
+    sweep_stale(absolute);
+    free(absolute);
+}
+
+static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode, mode_t permissions = 0666) {
     if (!path || !*path || !platform_valid_utf8(path)) return nullptr;
     RecompAtomicFile* f = static_cast<RecompAtomicFile*>(malloc(sizeof(RecompAtomicFile)));
     if (!f) return nullptr;
@@ -125,6 +181,7 @@ static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode) {
     f->failed = 0;
     f->temp_exists = 0;
     f->mode = mode;
+    f->permissions = permissions;
     f->fd = -1;
     f->stream = nullptr;
     f->path = absolute_path(path);
@@ -133,7 +190,7 @@ static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode) {
         return nullptr;
     }
     if (mode == kCreateDirect) {
-        f->fd = open(f->path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        f->fd = open(f->path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
         if (f->fd < 0) {
             release(f);
             return nullptr;
@@ -141,6 +198,16 @@ static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode) {
         return f;
     }
 
+    // Only a regular file (or a link, which the rename replaces, never
+    // following it) is replaced: a device or a FIFO at the target would be
+    // swapped for a plain file.
+    struct stat st;
+    if (lstat(f->path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        release(f);
+        errno = EINVAL;
+        return nullptr;
+    }
+    sweep_stale(f->path);
     size_t size = strlen(f->path) + 64;
     f->temp = static_cast<char*>(malloc(size));
     if (!f->temp) {
@@ -151,7 +218,7 @@ static RecompAtomicFile* begin(const char* path, uint64_t expected, Mode mode) {
     for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         snprintf(f->temp, size, "%s.tmp-%lu-%p-%u", f->path, static_cast<unsigned long>(getpid()),
                  static_cast<void*>(f), attempt);
-        fd = open(f->temp, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        fd = open(f->temp, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, f->permissions);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -175,6 +242,10 @@ RecompAtomicFile* recomp_atomic_file_begin(const char* path, uint64_t expected_l
 
 RecompAtomicFile* recomp_atomic_file_begin_create(const char* path, uint64_t expected_length) {
     return begin(path, expected_length, kCreate);
+}
+
+RecompAtomicFile* recomp_atomic_file_begin_private(const char* path, uint64_t expected_length) {
+    return begin(path, expected_length, kReplace, 0600);
 }
 
 // write(2) until every byte is out; short writes continue where they ended.
@@ -249,9 +320,9 @@ void recomp_atomic_file_abort(RecompAtomicFile* f) {
 
 const char* recomp_atomic_file_temp_path(const RecompAtomicFile* f) { return f && f->temp ? f->temp : ""; }
 
-static int store(const char* path, const void* data, size_t length, Mode mode) {
+static int store(const char* path, const void* data, size_t length, Mode mode, mode_t permissions = 0666) {
     if (!data && length > 0) return 0;
-    RecompAtomicFile* f = begin(path, length, mode);
+    RecompAtomicFile* f = begin(path, length, mode, permissions);
     if (!f) return 0;
     recomp_atomic_file_write(f, data, length);
     return recomp_atomic_file_commit(f);
@@ -263,6 +334,10 @@ int recomp_atomic_file_store(const char* path, const void* data, size_t length) 
 
 int recomp_atomic_file_create(const char* path, const void* data, size_t length) {
     return store(path, data, length, kCreate);
+}
+
+int recomp_atomic_file_create_private(const char* path, const void* data, size_t length) {
+    return store(path, data, length, kCreate, 0600);
 }
 
 int recomp_file_create_exclusive(const char* path, const void* data, size_t length) {

@@ -14,6 +14,8 @@ struct RecompAtomicFile;
 RecompAtomicFile* recomp_atomic_file_begin(const char* path, uint64_t expected_length);
 // Mode 1: the commit fails when the target exists.
 RecompAtomicFile* recomp_atomic_file_begin_create(const char* path, uint64_t expected_length);
+// Mode 0 for a file only its owner may read and write (0600).
+RecompAtomicFile* recomp_atomic_file_begin_private(const char* path, uint64_t expected_length);
 // 1, or 0 and the handle has failed (also for more bytes than announced).
 int recomp_atomic_file_write(RecompAtomicFile* file, const void* data, size_t length);
 int recomp_atomic_file_flush(RecompAtomicFile* file);
@@ -28,6 +30,13 @@ const char* recomp_atomic_file_temp_path(const RecompAtomicFile* file);
 // Begin, write and commit in one call; 1 or 0.
 int recomp_atomic_file_store(const char* path, const void* data, size_t length);
 int recomp_atomic_file_create(const char* path, const void* data, size_t length);
+// recomp_atomic_file_create for a file only its owner may read and write.
+int recomp_atomic_file_create_private(const char* path, const void* data, size_t length);
+
+// Every begin in modes 0 and 1 first removes the temporaries that stores of
+// the same target left behind when their process died before the commit;
+// this does the same without a store (at start-up, say).
+void recomp_atomic_file_sweep(const char* path);
 // Writes a new target directly (no temporary); a failure after the target
 // was made leaves it, partly written, in place.
 int recomp_file_create_exclusive(const char* path, const void* data, size_t length);

@@ -9,6 +9,7 @@
 #include "diagnostics/diagnostics.h"
 #include "guest/guest_scheme.h"
 #include "mods/mod_session.h"
+#include "platform/atomic_file.h"
 #include "player/core/cpu.h"
 #include "player/core/debug.h"
 #include "player/core/dispatch.h"
@@ -199,6 +200,9 @@ int cdi_player_main(int argc, char** argv) {
             fprintf(stderr, "[nvram] cannot form the battery-file path\n");
             return 1;
         }
+        // Saves cut short by a crash of an earlier run leave temporaries.
+        recomp_atomic_file_sweep(prefs_path);
+        recomp_atomic_file_sweep(battery_path);
         if (args.launcher == LauncherChoice::Off) {
             fill_from_assets(&args, prefs);
         } else if (args.launcher == LauncherChoice::None && prefs.skip_on_boot && both_asset_paths(prefs)) {

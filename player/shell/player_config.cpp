@@ -1,6 +1,7 @@
 // Player preferences: the strict reader and the writer of "player.cfg", its
 // default place and the files kept beside it.
 #include "player/shell/player_config.h"
+#include "platform/atomic_file.h"
 #include <SDL.h>
 #include <cerrno>
 #include <cstddef>
@@ -242,7 +243,11 @@ int cdi_player_config_save(const char* path, const PlayerConfig* c) {
     if (has_line_break(c->gamepad_guid, sizeof c->gamepad_guid) || has_line_break(c->bios, sizeof c->bios) ||
         has_line_break(c->disc, sizeof c->disc))
         return 0;
-    FILE* f = fopen(path, "w");
+    // The text is made in memory and then stored in one rename: a crash or
+    // a full disk during the save leaves the old file whole.
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* f = open_memstream(&text, &length);
     if (!f) return 0;
     fprintf(f, "# zantrope player preferences (persistent, not per-title)\n");
     fprintf(f, "[input]\ncapture_mouse = %s\nenable_mouse = %s\n\n", yes_no(c->capture_mouse), yes_no(c->enable_mouse));
@@ -258,10 +263,11 @@ int cdi_player_config_save(const char* path, const PlayerConfig* c) {
     fprintf(f, "\n[launcher]\nskip_on_boot = %s\n\n", yes_no(c->skip_on_boot));
     fprintf(f, "[assets]\nbios = %.*s\ndisc = %.*s\n", CFG_TEXT(c->bios), CFG_TEXT(c->disc));
     fprintf(f, "\n[diagnostics]\nrecording = %s\n", yes_no(c->recording));
-    // A short write (a full disk) is a failed save, not only a failed close.
-    bool written = fflush(f) == 0 && !ferror(f);
-    bool closed = fclose(f) == 0;
-    return written && closed ? 1 : 0;
+    const bool made = fflush(f) == 0 && !ferror(f);
+    const bool closed = fclose(f) == 0;
+    const int stored = made && closed && recomp_atomic_file_store(path, text, length);
+    free(text);
+    return stored ? 1 : 0;
 }
 #undef CFG_TEXT
 

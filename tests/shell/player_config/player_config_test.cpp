@@ -1,8 +1,10 @@
 // "player.cfg": the strict reader, the writer, the default and sibling paths.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -340,6 +342,25 @@ TEST(PlayerConfigSave, Failures) {
         EXPECT_EQ(cdi_player_config_save(path.c_str(), &bad), 0);
         EXPECT_EQ(read_file(path), "kept\n");
     }
+}
+
+// The new text goes to a temporary that replaces the file in one rename: a
+// crash or a full disk during the save leaves the old file whole. A second
+// name of the old file still holds the old text, and nothing else is left.
+TEST(PlayerConfigSave, ReplacesTheFileWhole) {
+    ScratchDir dir;
+    std::string path = dir.write("player.cfg", "old\n");
+    ASSERT_EQ(link(path.c_str(), dir.file("old.cfg").c_str()), 0);
+    PlayerConfig c = defaults();
+    ASSERT_EQ(cdi_player_config_save(path.c_str(), &c), 1);
+    EXPECT_EQ(read_file(dir.file("old.cfg")), "old\n");
+    PlayerConfig back = defaults();
+    back.volume = 3;
+    EXPECT_EQ(cdi_player_config_load(path.c_str(), &back), 1);
+    EXPECT_EQ(back.volume, c.volume);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 2);
 }
 
 TEST(PlayerConfigPath, DefaultUnderXdgDataHome) {
