@@ -3,6 +3,8 @@
 // blank card image.
 #include "launcher/model/launcher_cards.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -290,24 +292,10 @@ int recompui_memcard_format_file(const char* path) {
     uint8_t* card = static_cast<uint8_t*>(malloc(RECOMPUI_MEMCARD_BYTES));
     if (!card) return -1;
     recompui_memcard_blank_image(card);
-    int fd = open(path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        free(card);
-        return -1;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < RECOMPUI_MEMCARD_BYTES) {
-        ssize_t n = write(fd, card + done, RECOMPUI_MEMCARD_BYTES - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += (size_t)n;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    // Through the atomic store, so a card is either missing or whole: a
+    // format killed part way leaves only a temporary, which the next store
+    // removes. An existing card is never replaced.
+    const int ok = recomp_atomic_file_create_private(path, card, RECOMPUI_MEMCARD_BYTES);
     free(card);
-    // The file is ours (made exclusively): a card not written whole goes,
-    // so no retry refuses it and nobody picks it as a card.
-    if (!ok) unlink(path);
     return ok ? 0 : -1;
 }

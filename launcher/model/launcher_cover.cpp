@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,8 +36,11 @@ const size_t kMaxUrl = 447;
 
 // The fixed arguments between the tool's name and the URL. "-q" comes first
 // so that no curl configuration file can change the others.
-const char* const kFixed[] = {"-q", "-s", "-S", "-L", "--max-time", "20", "--proto", "=https",
-                              "--proto-redir", "=https", "-o", "/dev/fd/3", "-w", "%{http_code}"};
+const char* const kFixed[] = {"-q", "-s", "-S", "-L", "--max-time", "20", "--max-filesize", "8388608",
+                              "--proto", "=https", "--proto-redir", "=https", "-o", "/dev/fd/3", "-w",
+                              "%{http_code}"};
+// The largest picture the check takes; the download stops past it.
+const size_t kMaxPicture = 8388608;
 
 void remove_file(const char* path) { unlink(path); }
 
@@ -69,22 +73,89 @@ bool wait_child(pid_t pid, int ms, int* status) {
     }
 }
 
-// Runs the tool with the part file on descriptor 3 and its standard output
-// in the code file; true when it ran to the end with exit code 0.
+// write(2) until every byte is out.
+bool write_all(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t w = write(fd, data, length);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        length -= size_t(w);
+    }
+    return true;
+}
+
+int64_t now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Copies what the tool writes into the part file while it runs, up to the
+// largest picture: one byte more ends the download. False on any failure or
+// when the tool outlives its time; the tool has been waited for either way.
+bool copy_download(pid_t pid, const LauncherCoverTool* tool, int in, int part_fd, int* status) {
+    char buffer[65536];
+    size_t total = 0;
+    bool ok = true, reading = true, ended = false;
+    const int64_t deadline = now_ms() + tool->wait_ms;
+    while (ok && (reading || !ended)) {
+        if (now_ms() >= deadline) {
+            ok = false;
+            break;
+        }
+        if (reading) {
+            struct pollfd p = {in, POLLIN, 0};
+            int r = poll(&p, 1, 10);
+            if (r < 0 && errno != EINTR) {
+                ok = false;
+            } else if (r > 0) {
+                ssize_t n = read(in, buffer, sizeof buffer);
+                if (n == 0) reading = false;
+                else if (n < 0) ok = errno == EINTR || errno == EAGAIN;
+                else if (total + size_t(n) > kMaxPicture || !write_all(part_fd, buffer, size_t(n))) ok = false;
+                else total += size_t(n);
+            }
+        } else {
+            sleep_ms(10);
+        }
+        if (!ended) {
+            pid_t r = waitpid(pid, status, WNOHANG);
+            if (r == pid) ended = true;
+            else if (r < 0 && errno != EINTR) ok = false;
+        }
+    }
+    if (ok) return true;
+    if (!ended) {
+        kill(pid, SIGKILL);
+        wait_child(pid, tool->kill_wait_ms, status);
+    }
+    return false;
+}
+
+// Runs the tool with a pipe on descriptor 3 and its standard output in the
+// code file; true when it ran to the end with exit code 0 and at most the
+// largest picture reached the part file.
 bool run_tool(const LauncherCoverTool* tool, const char* url, int part_fd, int code_fd) {
-    const char* argv[20];
+    const char* argv[24];
     int n = 0;
     argv[n++] = "curl";
     for (const char* a : kFixed) argv[n++] = a;
     argv[n++] = url;
     argv[n] = nullptr;
 
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        return false;
+    }
     bool ok = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
               posix_spawn_file_actions_adddup2(&actions, code_fd, 1) == 0 &&
               posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0 &&
-              posix_spawn_file_actions_adddup2(&actions, part_fd, 3) == 0 &&
+              posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3) == 0 &&
               posix_spawn_file_actions_addclosefrom_np(&actions, 4) == 0;
     posix_spawnattr_t attr;
     bool attr_ok = posix_spawnattr_init(&attr) == 0;
@@ -104,13 +175,15 @@ bool run_tool(const LauncherCoverTool* tool, const char* url, int part_fd, int c
         ok = false;
     if (attr_ok) posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (!ok) return false;
-
+    close(pipe_fds[1]);
+    if (!ok) {
+        close(pipe_fds[0]);
+        return false;
+    }
     int status = 0;
-    if (wait_child(pid, tool->wait_ms, &status)) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    kill(pid, SIGKILL);
-    wait_child(pid, tool->kill_wait_ms, &status);
-    return false;
+    ok = copy_download(pid, tool, pipe_fds[0], part_fd, &status);
+    close(pipe_fds[0]);
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool url_ok(const char* url) {
@@ -336,7 +409,7 @@ bool launcher_cover_check_file(const char* path, int* width, int* height) {
     bool usable = false;
     uint32_t w = 0, h = 0;
     uint8_t head[24];
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 1024 && st.st_size <= 8388608 &&
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 1024 && uint64_t(st.st_size) <= kMaxPicture &&
         read_at(fd, 0, head, sizeof head)) {
         static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         if (memcmp(head, kPng, 8) == 0) {

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <stb_image_write.h>
@@ -408,6 +410,10 @@ void synth_key(LauncherPlatform* p, int keycode) {
     SDL_PushEvent(&e);
 }
 
+static void write_to_file(void* context, void* data, int size) {
+    fwrite(data, 1, (size_t)size, static_cast<FILE*>(context));
+}
+
 int launcher_capture_png(const char* path, int width, int height) {
     if (width < 1 || height < 1) return 0;
     size_t row = (size_t)width * 3;
@@ -428,7 +434,16 @@ int launcher_capture_png(const char* path, int width, int height) {
         }
         free(tmp);
     }
-    int ok = path && *path && stbi_write_png(path, width, height, 3, px, (int)row);
+    // A link at the named path is refused (ELOOP), never followed: the shot
+    // fails and the script goes on.
+    int ok = 0;
+    int fd = path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
+    if (fd >= 0) {
+        FILE* out = fdopen(fd, "wb");
+        if (!out) close(fd);
+        ok = out && stbi_write_png_to_func(write_to_file, out, width, height, 3, px, (int)row) && !ferror(out);
+        if (out && fclose(out) != 0) ok = 0;
+    }
     free(px);
     if (ok) fprintf(stderr, "[dbg] shot -> %s (%dx%d)\n", path, width, height);
     else fprintf(stderr, "[dbg] shot FAILED -> %s\n", path ? path : "");

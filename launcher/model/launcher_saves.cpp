@@ -50,28 +50,28 @@ bool make_parents(const char* target) {
     return is_dir(parent);
 }
 
-std::string parent_of(const char* target) {
-    size_t root = is_sep(target[0]) ? 1 : 0;
-    const char* last = nullptr;
-    for (const char* p = target + root; *p; ++p)
-        if (is_sep(*p)) last = p;
-    if (!last) return root ? "/" : ".";
-    return std::string(target, (size_t)(last - target));
-}
-
-// Copies source into a file descriptor; true when all was written.
-bool copy_to_fd(FILE* in, int fd) {
+// Copies source into the store's temporary; true when all was written.
+bool copy_to_store(FILE* in, RecompAtomicFile* out) {
     char buffer[kChunk];
     for (;;) {
         size_t n = fread(buffer, 1, sizeof buffer, in);
-        for (size_t done = 0; done < n;) {
-            ssize_t w = write(fd, buffer + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += (size_t)w;
-        }
+        if (n && !recomp_atomic_file_write(out, buffer, n)) return false;
         if (n < sizeof buffer) return !ferror(in) && feof(in);
     }
+}
+
+// The backup is opened without following a link: a link planted at its name
+// fails the backup (ELOOP) instead of having its target overwritten.
+FILE* open_backup(const char* path) {
+    if (!path || !platform_valid_utf8(path)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
 }
 
 } // namespace
@@ -199,38 +199,45 @@ int lm_import_file_atomic(const char* source, const char* target) {
         fclose(in);
         return 0;
     }
-    // A leftover temporary may be another import's: it fails this one and
-    // stays.
-    int fd = open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // A leftover "NAME.import.tmp" fails the import and stays. The copy goes
+    // through the atomic store, whose temporaries are named by their writer:
+    // one that a killed import left is removed by the next store or start.
+    struct stat st;
+    if (lstat(temp.c_str(), &st) == 0 || errno != ENOENT) {
+        fclose(in);
+        errno = EEXIST;
+        return 0;
+    }
+    // The store takes at most the source's size: a source that grows while
+    // it is copied fails the import.
+    RecompAtomicFile* out = nullptr;
+    if (fstat(fileno(in), &st) == 0) out = recomp_atomic_file_begin_private(target, uint64_t(st.st_size));
+    if (!out) {
         fclose(in);
         return 0;
     }
-    bool ok = copy_to_fd(in, fd);
+    bool ok = copy_to_store(in, out);
     fclose(in);
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
     if (!ok) {
-        unlink(temp.c_str());
+        recomp_atomic_file_abort(out);
         return 0;
     }
     FILE* old = lm_fopen_utf8(target, "rb");
     if (old) {
-        FILE* bak = lm_fopen_utf8(backup.c_str(), "wb");
-        if (!lm_copy_open_files(old, bak)) {
-            unlink(temp.c_str());
+        if (!lm_copy_open_files(old, open_backup(backup.c_str()))) {
+            const int e = errno;
+            recomp_atomic_file_abort(out);
+            errno = e;
             return 0;
         }
     } else if (errno != ENOENT) {
-        unlink(temp.c_str());
+        const int e = errno;
+        recomp_atomic_file_abort(out);
+        errno = e;
         return 0;
     }
-    if (rename(temp.c_str(), target) != 0) {
-        unlink(temp.c_str());
-        return 0;
-    }
-    // The new name reaches the disk before the import counts as done.
-    return recomp_sync_folder(parent_of(target).c_str()) ? 1 : 0;
+    // The commit syncs the data, renames and syncs the folder.
+    return recomp_atomic_file_commit(out);
 }
 
 void launcher_model_import_sram(LauncherModel* m, const char* source) {
@@ -251,7 +258,8 @@ void launcher_model_import_sram(LauncherModel* m, const char* source) {
                     t.c_str(), size);
         } else {
             set_text(m->save_message, sizeof m->save_message, "Could not import the save; the existing save was kept.");
-            fprintf(stderr, "[launcher:save-import] failed source=\"%s\" target=\"%s\"\n", source, t.c_str());
+            fprintf(stderr, "[launcher:save-import] failed source=\"%s\" target=\"%s\": %s\n", source, t.c_str(),
+                    strerror(errno));
         }
         return;
     }
@@ -272,5 +280,5 @@ void launcher_model_clear_sram(LauncherModel* m) {
     if (backup.size() > kNameMax) return;
     FILE* in = lm_fopen_utf8(t.c_str(), "rb");
     if (!in) return;
-    if (lm_copy_open_files(in, lm_fopen_utf8(backup.c_str(), "wb"))) lm_remove_utf8(t.c_str());
+    if (lm_copy_open_files(in, open_backup(backup.c_str()))) lm_remove_utf8(t.c_str());
 }

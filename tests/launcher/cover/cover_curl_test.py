@@ -42,6 +42,10 @@ SERVED = {
     "/c/ABCD-12345.png": (200, PICTURE),
     "/c/PROG-00001.png": (200, progressive_jpeg(320, 240)),
     "/c/HTML-00001.png": (200, b"<html>" + b" " * 2000 + b"</html>"),
+    # 20 MB answers, announced and not: the tool refuses the first, the
+    # launcher stops reading the second past 8 MiB.
+    "/c/HUGE-00001.png": (200, PICTURE + bytes(20 << 20)),
+    "/c/HUGE-00002.png": (200, PICTURE + bytes(20 << 20)),
 }
 
 
@@ -54,9 +58,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         code, body = SERVED.get(self.path, (404, b"not here"))
         self.send_response(code)
-        self.send_header("Content-Length", str(len(body)))
+        if self.path != "/c/HUGE-00002.png":
+            self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
 
     def log_message(self, *args):
         pass
@@ -105,8 +113,8 @@ class RealCurl(unittest.TestCase):
         with open(log) as f:
             calls = [l for l in f if "execve(" in l and "resumed" not in l]
         self.assertEqual(len(calls), 2, calls)  # lmtool itself, then curl
-        self.assertIn('execve("/usr/bin/curl", ["curl", "-q", "-s", "-S", "-L", "--max-time", "20", "--proto", '
-                      '"=https", "--proto-redir", "=https", "-o", "/dev/fd/3", "-w", "%{http_code}", '
+        self.assertIn('execve("/usr/bin/curl", ["curl", "-q", "-s", "-S", "-L", "--max-time", "20", "--max-filesize", '
+                      '"8388608", "--proto", "=https", "--proto-redir", "=https", "-o", "/dev/fd/3", "-w", "%{http_code}", '
                       '"https://127.0.0.1/c/ABCD-12345.png"]', calls[1])
 
     def leftovers(self):
@@ -131,6 +139,16 @@ class RealCurl(unittest.TestCase):
         with open(self.target, "rb") as f:
             self.assertEqual(f.read(), before)
         self.assertEqual(self.leftovers(), [])
+
+    def test_oversized_answer_keeps_the_old_cover(self):
+        with open(self.target, "wb") as f:
+            f.write(PICTURE)
+        for serial in ("HUGE-00001", "HUGE-00002"):
+            out = self.fetch(serial)
+            self.assertNotEqual(out["state"], 2, serial)
+            with open(self.target, "rb") as f:
+                self.assertEqual(f.read(), PICTURE, serial)
+            self.assertEqual(self.leftovers(), [], serial)
 
     def test_planted_link_and_missing_tool(self):
         victim = os.path.join(self.dir, "victim")

@@ -289,13 +289,16 @@ TEST(CoverCurl, RunsTheToolWithItsFixedVectorIntoOurFiles) {
     EXPECT_EQ(launcher_cover_fetch_with_tool(&t, "https://h.example/a.png", part.c_str()), 0);
     EXPECT_EQ(read_file(part), png(200, 300));
     EXPECT_EQ(read_file(tool.dir.file("args")),
-              "-q\n-s\n-S\n-L\n--max-time\n20\n--proto\n=https\n--proto-redir\n=https\n-o\n/dev/fd/3\n-w\n"
-              "%{http_code}\nhttps://h.example/a.png\n");
+              "-q\n-s\n-S\n-L\n--max-time\n20\n--max-filesize\n8388608\n--proto\n=https\n--proto-redir\n=https\n"
+              "-o\n/dev/fd/3\n-w\n%{http_code}\nhttps://h.example/a.png\n");
     // Standard input and error are /dev/null, output the code file, 3 the
-    // part file, and no other descriptor below 10 (the shell keeps its
-    // script above 9).
-    EXPECT_EQ(read_file(tool.dir.file("fds")),
-              "0 /dev/null\n1 " + part + ".code\n2 /dev/null\n3 " + part + "\nmore\n");
+    // pipe the launcher copies into the part file, and no other descriptor
+    // below 10 (the shell keeps its script above 9).
+    std::string fds = read_file(tool.dir.file("fds"));
+    size_t pipe_at = fds.find("3 pipe:["), pipe_end = fds.find(']', pipe_at);
+    ASSERT_NE(pipe_at, std::string::npos) << fds;
+    fds.replace(pipe_at, pipe_end + 1 - pipe_at, "3 pipe");
+    EXPECT_EQ(fds, "0 /dev/null\n1 " + part + ".code\n2 /dev/null\n3 pipe\nmore\n");
     EXPECT_FALSE(exists(part + ".code"));
     struct stat st;
     ASSERT_EQ(stat(part.c_str(), &st), 0);
@@ -310,11 +313,15 @@ TEST(CoverCurl, RunsTheToolWithItsFixedVectorIntoOurFiles) {
     ASSERT_EQ(lstat(part.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 
+    // A 20 MB answer: reading stops past 8 MiB, the tool is ended and the
+    // part file goes.
+    tool.serve("huge.png", png(200, 300) + std::string(20 << 20, '\0'));
     struct Case {
         const char* mode;
         const char* url;
         int result;
     } cases[] = {
+        {"", "https://h.example/huge.png", 2},
         {"", "https://h.example/missing.png", 1},
         {"fail", "https://h.example/a.png", 2},
         {"long", "https://h.example/a.png", 2}, // four digits of status

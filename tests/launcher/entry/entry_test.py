@@ -94,6 +94,19 @@ class Player(unittest.TestCase):
                                        "logical_height=600\n")
         self.assertTrue(os.path.exists(self.cfg))
 
+    def test_shot_through_a_link_is_refused_and_the_script_goes_on(self):
+        victim = self.path("victim.txt")
+        with open(victim, "w") as f:
+            f.write("keep")
+        os.symlink(victim, self.path("L.png"))
+        r = self.run_player(self.env("shot:L.png;wait:2;shot:S.png;quit"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("[dbg] shot FAILED -> L.png", r.stderr)
+        self.assertIn("[dbg] shot -> S.png", r.stderr)
+        with open(victim) as f:
+            self.assertEqual(f.read(), "keep")
+        self.assertTrue(os.path.islink(self.path("L.png")))
+
     def test_window_file_without_a_height_opens_the_default_size(self):
         self.write_window_file("logical_width=1280\n")
         for hidden, state in ((None, "IsViewable"), ("1", "IsUnMapped")):

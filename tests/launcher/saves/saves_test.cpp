@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -205,6 +207,49 @@ TEST(SaveImport, TextsAndTheSaveLeftInPlace) {
     EXPECT_EQ(std::string(launcher_model_native_save_path(fn.m)), g_fn_path);
     launcher_model_import_sram(fn.m, source.c_str());
     EXPECT_EQ(read_file(g_fn_path), "new");
+}
+
+// A link planted at the backup's name is never followed: the import and the
+// clear fail with the system's ELOOP, the link's target and the save stay.
+TEST(SaveFiles, LinkAtTheBackupNameIsRefused) {
+    ScratchDir dir;
+    std::string source = dir.write("new.srm", "new save");
+    std::string victim = dir.write("victim.txt", "precious");
+    std::string save = dir.write("game.srm", "old save");
+    ASSERT_EQ(symlink(victim.c_str(), (save + ".bak").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(lm_import_file_atomic(source.c_str(), save.c_str()), 0);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(read_file(victim), "precious");
+    EXPECT_EQ(read_file(save), "old save");
+    int entries = 0;
+    for (auto it = std::filesystem::directory_iterator(dir.path()); it != std::filesystem::directory_iterator(); ++it) ++entries;
+    EXPECT_EQ(entries, 4);  // nothing new beside the save
+
+    Host h(save.c_str(), 0);
+    launcher_model_clear_sram(h.m);
+    EXPECT_EQ(read_file(victim), "precious");
+    EXPECT_EQ(read_file(save), "old save");
+}
+
+// An import killed before its rename leaves a temporary named by its
+// process; the next import removes it. A leftover "NAME.import.tmp" is
+// never one of these.
+TEST(SaveFiles, KilledImportsTemporaryGoesAtTheNextImport) {
+    ScratchDir dir;
+    std::string source = dir.write("new.srm", "new save");
+    std::string save = dir.write("game.srm", "old save");
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    std::string stale = dir.write("game.srm.tmp-" + std::to_string(dead) + "-0x55d0c0-0", "half");
+    EXPECT_EQ(lm_import_file_atomic(source.c_str(), save.c_str()), 1);
+    EXPECT_FALSE(exists(stale));
+    EXPECT_EQ(read_file(save), "new save");
+    EXPECT_EQ(read_file(save + ".bak"), "old save");
+    struct stat st;
+    ASSERT_EQ(stat(save.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(SaveImport, ClearKeepsABackup) {
