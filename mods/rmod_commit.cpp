@@ -1,9 +1,10 @@
 // Catalog commit, content identities and the "state.toml" writer. The new
 // state reaches the disk under "state.toml.tmp" (opened without following
-// links) and replaces "state.toml" by one rename; the handle becomes
-// committed only after that.
+// links, locked while it is written) and replaces "state.toml" by one
+// rename; the handle becomes committed only after that.
 #include "mods/rmod_commit.h"
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -185,13 +186,27 @@ bool mod_runtime_commit(const fs::path& image, std::string* error) {
     if (is_link(temp) || is_link(file)) return refuse("Mod state paths cannot be links");
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return refuse("cannot write mod state");
+    // Held until the rename: the next opening removes a temporary nobody holds.
+    const int lock = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    const auto unlock = [lock] {
+        if (lock >= 0) close(lock);
+    };
     bool written = write_all(fd, state_text(r));
     written = fsync(fd) == 0 && written;
     written = close(fd) == 0 && written;
-    if (!written) return refuse("cannot finish writing mod state");
-    if (root_error) return refuse("cannot publish mod state: " + root_error.message());
-    if (!recomp_rename_replace(temp.c_str(), file.c_str()))
-        return refuse("cannot publish mod state: " + std::string(strerror(errno)));
+    if (!written) {
+        unlock();
+        return refuse("cannot finish writing mod state");
+    }
+    if (root_error) {
+        unlock();
+        return refuse("cannot publish mod state: " + root_error.message());
+    }
+    const bool renamed = recomp_rename_replace(temp.c_str(), file.c_str());
+    const int code = errno;
+    unlock();
+    if (!renamed) return refuse("cannot publish mod state: " + std::string(strerror(code)));
 
     r.committed_valid = r.valid;
     r.committed_diagnostics = r.diagnostics;

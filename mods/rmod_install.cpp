@@ -2,11 +2,17 @@
 // the publish is a rename that refuses an existing version, and the folders
 // are synced after it, so "packages" only ever holds whole versions. A
 // killed install can leave a ".staging-" folder beside "packages", which
-// the scan never looks at.
+// the scan never looks at; the installer holds a lock on its staging folder
+// while it works, so the next opening of the catalog knows an abandoned one
+// and removes it.
 #include "mods/rmod_install.h"
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "mods/rmod_files.h"
 #include "mods/rmod_manifest.h"
 #include "mods/rmod_scan.h"
@@ -28,6 +34,38 @@ void clean_up(const fs::path& root, const fs::path& staging) {
     if (is_link(staging) || !inside(root, staging)) return;
     std::error_code ec;
     fs::remove_all(staging, ec);
+}
+
+// A lock held on a folder or file while a store works in it; a process that
+// dies releases it with its descriptors.
+struct WorkLock {
+    int fd = -1;
+    explicit WorkLock(const fs::path& path) {
+        fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~WorkLock() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Whether nobody holds the lock of path (a store that died left it).
+bool abandoned(const fs::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free_lock = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free_lock;
+}
+
+bool staging_name(const std::string& name) {
+    if (name.rfind(".staging-", 0) != 0 || name.size() == 9) return false;
+    for (size_t i = 9; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
 }
 
 bool read_archive(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -76,6 +114,7 @@ bool install_archive(Runtime& runtime, const fs::path& archive, std::string& id_
     std::error_code ec;
     if (!inside(root, staging) || !fs::create_directory(staging, ec) || ec)
         return fail(error, "cannot create a private staging directory");
+    const WorkLock lock(staging);
 
     Package package;
     try {
@@ -115,6 +154,20 @@ bool install_archive(Runtime& runtime, const fs::path& archive, std::string& id_
     id_out = package.id;
     version_out = package.version;
     return true;
+}
+
+void sweep_abandoned(const fs::path& root) {
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        const bool folder = S_ISDIR(st.st_mode) && staging_name(name);
+        const bool state_temp = S_ISREG(st.st_mode) && name == "state.toml.tmp";
+        if ((folder || state_temp) && abandoned(it->path())) gone.push_back(it->path());
+    }
+    for (const fs::path& p : gone) fs::remove_all(p, ec);
 }
 
 }  // namespace RecompMod

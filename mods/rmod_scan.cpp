@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include "mods/rmod_catalog_lookup.h"
 #include "mods/rmod_files.h"
+#include "mods/rmod_install.h"
 #include "mods/rmod_manifest.h"
 #include "mods/rmod_text.h"
 #include "mods/rmod_validate.h"
@@ -217,6 +218,7 @@ bool mod_runtime_initialize(const fs::path& root, const std::string& game_id, co
     if (game_id.empty() || !is_sha256_hex(rom_sha256)) {
         r.last_error = "Invalid mod target identity";
     } else if (scan(r, r.last_error)) {
+        sweep_abandoned(root);
         const fs::path state_file = root / "state.toml";
         // The throwing form: a query that fails (a looping link) ends the
         // opening with the system's text instead of passing for a missing file.

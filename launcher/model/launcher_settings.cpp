@@ -3,6 +3,11 @@
 
 #include "launcher/bindings/launcher_ini.h"
 #include "launcher/model/launcher_names.h"
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -210,8 +215,20 @@ int launcher_settings_row_applies(const LauncherSettingDef* row, const RecompLau
 
 void launcher_settings_load(LauncherSettings* settings, const RecompLauncherCHost* host) {
     if (!settings || !launcher_settings_supported(host)) return;
-    FILE* f = fopen(settings_path(host), "rb");
-    if (!f) return;
+    // Saves cut short by a crash of an earlier run leave temporaries.
+    recomp_atomic_file_sweep(settings_path(host));
+    // Only a regular file is read: a FIFO would hold the launcher up.
+    int fd = open(settings_path(host), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return;
+    }
     std::string section, line;
     bool too_long = false;
     for (;;) {

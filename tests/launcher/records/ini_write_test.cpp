@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/resource.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "launcher/bindings/launcher_ini.h"
+#include "launcher/model/launcher_settings.h"
+#include "tests/support/launcher_hosts.h"
 
 namespace {
 
@@ -144,3 +147,39 @@ TEST(IniWrite, StatusSaysWhetherTheFileHoldsTheText) {
     EXPECT_EQ(0, launcher_ini_kv_write_status((dir + "/missing/x.ini").c_str(), "A", "k", "v"));
     EXPECT_EQ(0, launcher_ini_kv_write_status(nullptr, "A", "k", "v"));
 }
+
+namespace {
+
+// The settings load at a start: a FIFO named as config.ini is passed over
+// (before, the open blocked until a writer came), and a temporary a killed
+// save left goes.
+TEST(SettingsLoad, PassesOverAFifoAndSweepsDeadSavesTemporaries) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/config.ini";
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+    RecompLauncherCHost host;
+    launcher_test_host_snes(&host, path.c_str());
+    LauncherSettings s;
+    memset(&s, 0, sizeof s);
+    launcher_settings_load(&s, &host);
+    EXPECT_EQ(s.Volume, 0);
+    unlink(path.c_str());
+
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    std::string stale = path + ".tmp-" + std::to_string(dead) + "-0x5600-0";
+    FILE* f = fopen(stale.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("[Sound]\nVol", f);
+    fclose(f);
+    FILE* g = fopen(path.c_str(), "w");
+    ASSERT_NE(g, nullptr);
+    fputs("[Sound]\nVolume = 40\n", g);
+    fclose(g);
+    launcher_settings_load(&s, &host);
+    EXPECT_EQ(s.Volume, 40);
+    EXPECT_EQ(1, entries(dir));
+}
+
+}  // namespace

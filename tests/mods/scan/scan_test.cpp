@@ -2,6 +2,8 @@
 // the default root, the active runtime on refusals, and the selection
 // operations' argument refusals.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <fstream>
 #include "mods/rmod.h"
@@ -54,6 +56,35 @@ TEST(ModOpen, ReopeningKeepsPluginsAndRunsResets) {
     EXPECT_STREQ(rmod_error(h), "Invalid mod target identity");
     EXPECT_FALSE(h->initialized);
     EXPECT_EQ(g_resets, 3);
+    rmod_destroy(h);
+}
+
+// What a killed install or commit left goes at the next opening: staging
+// folders and "state.toml.tmp" that nobody holds locked. A held one (an
+// install or commit still running) and other names stay.
+TEST(ModOpen, OpeningRemovesWhatKilledStoresLeft) {
+    TempDir d;
+    const fs::path root = d.path / "mods";
+    fs::create_directories(root / ".staging-123" / "sub");
+    std::ofstream(root / ".staging-123" / "sub" / "half.bin") << "half";
+    fs::create_directories(root / ".staging-456");
+    std::ofstream(root / "state.toml.tmp") << "format_version = 1\n[[pack";
+    fs::create_directories(root / ".staging-x1");
+    std::ofstream(root / ".staging-789") << "a file";
+    const int held = open((root / ".staging-456").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    Runtime* h = rmod_create();
+    ASSERT_EQ(rmod_initialize(h, root.c_str(), "game", kSha.c_str()), 1) << rmod_error(h);
+    EXPECT_FALSE(fs::exists(root / ".staging-123"));
+    EXPECT_FALSE(fs::exists(root / "state.toml.tmp"));
+    EXPECT_TRUE(fs::exists(root / ".staging-456"));
+    EXPECT_TRUE(fs::exists(root / ".staging-x1"));
+    EXPECT_TRUE(fs::exists(root / ".staging-789"));
+    close(held);
+    ASSERT_EQ(rmod_initialize(h, root.c_str(), "game", kSha.c_str()), 1) << rmod_error(h);
+    EXPECT_FALSE(fs::exists(root / ".staging-456"));
     rmod_destroy(h);
 }
 
