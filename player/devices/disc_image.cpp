@@ -2,7 +2,9 @@
 // so the record carries no stdio position that concurrent readers could
 // disturb (the media service still serialises them).
 #include "player/devices/disc_image.h"
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,10 +65,29 @@ void cue_track_line(const char* rest, CueSheet* cue) {
     if (m && m[4] && !is_space(m[4])) cue->mode = m[4] == '1' ? 1 : 2;
 }
 
-// Reads the sheet line by line; the last FILE line names the BIN.
-void cue_parse(const char* cue_path, CueSheet* cue) {
-    FILE* f = fopen(cue_path, "rb");
-    if (!f) return;
+// A regular file opened for reading, or null with errno set: a FIFO would
+// block the open and a folder opens but never reads.
+FILE* open_regular(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? errno : EINVAL;
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+// Reads the sheet line by line; the last FILE line names the BIN. 0, or the
+// errno of a sheet that does not open.
+int cue_parse(const char* cue_path, CueSheet* cue) {
+    FILE* f = open_regular(cue_path);
+    if (!f) return errno ? errno : EIO;
     std::string folder(cue_path);
     size_t cut = folder.find_last_of("/\\");
     folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
@@ -88,6 +109,7 @@ void cue_parse(const char* cue_path, CueSheet* cue) {
             cue_track_line(rest, cue);
     }
     fclose(f);
+    return 0;
 }
 
 // ".cue" and ".CUE" only: "game.Cue" is a raw BIN.
@@ -118,7 +140,10 @@ int cdi_disc_open(const char* path, CdiDiscImage* img) {
     if (!path) return 0;
     if (ends_with_cue(path)) {
         CueSheet cue;
-        cue_parse(path, &cue);
+        if (int e = cue_parse(path, &cue)) {
+            fprintf(stderr, "[disc] cannot open cue: %s: %s\n", path, strerror(e));
+            return 0;
+        }
         if (!cue.named) {
             fprintf(stderr, "[disc] cue had no FILE entry: %s\n", path);
             return 0;
@@ -139,12 +164,7 @@ int cdi_disc_open(const char* path, CdiDiscImage* img) {
         }
         memcpy(img->bin_path, path, n + 1);
     }
-    FILE* f = fopen(img->bin_path, "rb");
-    struct stat st;
-    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {  // a folder opens but never reads
-        fclose(f);
-        f = nullptr;
-    }
+    FILE* f = open_regular(img->bin_path);
     if (!f) {
         fprintf(stderr, "[disc] cannot open bin: %s\n", img->bin_path);
         return 0;

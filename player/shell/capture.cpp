@@ -49,10 +49,16 @@ static uint32_t (*s_read_frames)(int16_t*, uint32_t) = cdi_audio_read_frames;
 }
 
 // Paths longer than the buffer are remembered as such and refused later:
-// a truncated path would name another file.
-static void store_path(char* dst, bool* too_long, const char* src) {
+// a truncated path would name another file. The refusal names the path
+// whole, so its text is kept too.
+static char* s_out_whole;
+static char* s_wav_whole;
+
+static void store_path(char* dst, bool* too_long, char** whole, const char* src) {
     size_t n = strlen(src);
     *too_long = n >= kPathBytes;
+    free(*whole);
+    *whole = *too_long ? strdup(src) : nullptr;
     if (*too_long) n = kPathBytes - 1;
     memcpy(dst, src, n);
     dst[n] = '\0';
@@ -63,9 +69,9 @@ int cdi_capture_parse_arg(int argc, char** argv, int* index) {
     if (*index + 1 >= argc) return 0;
     const char* value = argv[*index + 1];
     if (strcmp(a, "--capture-out") == 0)
-        store_path(s_out, &s_out_too_long, value);
+        store_path(s_out, &s_out_too_long, &s_out_whole, value);
     else if (strcmp(a, "--capture-wav") == 0)
-        store_path(s_wav_path, &s_wav_too_long, value);
+        store_path(s_wav_path, &s_wav_too_long, &s_wav_whole, value);
     else if (strcmp(a, "--capture-from") == 0)
         s_from = strtoull(value, nullptr, 0);
     else if (strcmp(a, "--capture-to") == 0)
@@ -92,6 +98,9 @@ void cdi_capture_reset() {
     s_requested = 0;
     s_out[0] = s_wav_path[0] = '\0';
     s_out_too_long = s_wav_too_long = false;
+    free(s_out_whole);
+    free(s_wav_whole);
+    s_out_whole = s_wav_whole = nullptr;
     s_from = 0;
     s_to = UINT64_MAX;
     s_wav = nullptr;
@@ -212,8 +221,8 @@ static void write_field(uint64_t field, const uint32_t* pixels, uint16_t width, 
 
 int cdi_capture_begin() {
     if (!s_requested) return 0;
-    if (s_out_too_long) cannot_write(s_out);
-    if (s_wav_too_long) cannot_write(s_wav_path);
+    if (s_out_too_long) cannot_write(s_out_whole ? s_out_whole : s_out);
+    if (s_wav_too_long) cannot_write(s_wav_whole ? s_wav_whole : s_wav_path);
     if (s_out[0]) mkdir(s_out, 0777);  // an existing folder is fine; a failure shows at the first field
     if (s_wav_path[0]) {
         s_wav = fopen(s_wav_path, "wb");

@@ -2,20 +2,48 @@
 #include "launcher/model/recompui_hash.h"
 #include "tools/lmtool/lmtool.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
 
+// The whole file, or false with errno set: a folder or a FIFO is refused.
+bool read_whole(const char* path, std::string* bytes) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = e;
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = errno;
+      close(fd);
+      errno = e;
+      return n == 0;
+    }
+    bytes->append(buffer, size_t(n));
+  }
+}
+
 int hash(int argc, char** argv) {
   if (argc != 1) return lmtool_usage_error("hash", "expected one FILE");
-  std::ifstream in(argv[0], std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "lmtool: cannot read %s\n", argv[0]);
+  std::string bytes;
+  if (!read_whole(argv[0], &bytes)) {
+    fprintf(stderr, "lmtool: cannot read %s: %s\n", argv[0], strerror(errno));
     return 1;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   uint8_t sha256[32], sha1[20];
   recompui_sha256_compute(bytes.data(), bytes.size(), sha256);
   recompui_sha1_compute(bytes.data(), bytes.size(), sha1);

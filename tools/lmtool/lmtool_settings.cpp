@@ -2,6 +2,7 @@
 // Loads CONFIG (empty: nothing) into a zeroed settings record for the host,
 // prints every applicable row as one JSON object, then assigns the given
 // members their raw values and saves against the loaded copy.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,12 @@ const LauncherSettingDef* settings_find_row(const std::string& name) {
         if (lps_streq_ci(kSettings[i].section, section.c_str()) && lps_streq_ci(kSettings[i].key, key.c_str()))
             return &kSettings[i];
     return nullptr;
+}
+
+bool resolution_offered(const RecompLauncherCHost& host, int32_t v) {
+    for (int32_t i = 0; host.resolution_values && i < host.resolution_count; ++i)
+        if (host.resolution_values[i] == v) return true;
+    return false;
 }
 
 int settings_run(int argc, char** argv) {
@@ -51,8 +58,21 @@ int settings_run(int argc, char** argv) {
             memcpy(member, value.data(), value.size() < row->size - 1 ? value.size() : row->size - 1);
         } else {
             char* end = nullptr;
+            errno = 0;
             long v = strtol(value.c_str(), &end, 10);
             if (value.empty() || *end) return lmtool_usage_error("settings", "a number row takes a number");
+            // A value the save would pass over is refused here, so the tool
+            // never ends well with nothing saved.
+            int32_t low = row->min, high = row->max;
+            if (row->type == LAUNCHER_SETTING_VIEW_MODE) high = host.view_mode_label_count - 1;
+            if (errno == ERANGE || v < low || v > high) {
+                fprintf(stderr, "lmtool: %s is outside the row's range %d..%d\n", arg.c_str(), low, high);
+                return 2;
+            }
+            if (row->type == LAUNCHER_SETTING_INTERNAL_RESOLUTION && !resolution_offered(host, (int32_t)v)) {
+                fprintf(stderr, "lmtool: %s is not one of the host's resolutions\n", arg.c_str());
+                return 2;
+            }
             int32_t v32 = (int32_t)v;
             memcpy(member, &v32, sizeof v32);
         }

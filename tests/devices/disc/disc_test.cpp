@@ -153,12 +153,21 @@ TEST_F(DiscOpen, FailuresPrintTheirMessage) {
     spit(at("nofile.cue"), std::string("REM nothing\n"));
     spit(at("missing.cue"), std::string("FILE \"gone.bin\" BINARY\n"));
     ::mkdir(at("folder.bin").c_str(), 0755);
+    ::mkdir(at("folder.cue").c_str(), 0755);
+    // FIFOs are refused without blocking the open.
+    ASSERT_EQ(::mkfifo(at("pipe.cue").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(at("pipe.bin").c_str(), 0644), 0);
     std::string too_long = "/" + std::string(CDI_BIN_PATH_MAX, 'z');
     struct {
         std::string path, message;
     } cases[] = {
         {at("nofile.cue"), "[disc] cue had no FILE entry: " + at("nofile.cue") + "\n"},
-        {at("absent.cue"), "[disc] cue had no FILE entry: " + at("absent.cue") + "\n"},
+        // A sheet that does not open is reported as such, with the system's
+        // text (before, as one without a FILE entry).
+        {at("absent.cue"), "[disc] cannot open cue: " + at("absent.cue") + ": No such file or directory\n"},
+        {at("folder.cue"), "[disc] cannot open cue: " + at("folder.cue") + ": Is a directory\n"},
+        {at("pipe.cue"), "[disc] cannot open cue: " + at("pipe.cue") + ": Invalid argument\n"},
+        {at("pipe.bin"), "[disc] cannot open bin: " + at("pipe.bin") + "\n"},
         {at("missing.cue"), "[disc] cannot open bin: " + at("gone.bin") + "\n"},
         {at("gone.bin"), "[disc] cannot open bin: " + at("gone.bin") + "\n"},
         {at("folder.bin"), "[disc] cannot open bin: " + at("folder.bin") + "\n"},

@@ -117,6 +117,13 @@ TEST(LauncherHash, CommandMatchesSystemTools) {
   std::string got = run("for f in" + files + "; do " LMTOOL " hash \"$f\"; done");
   EXPECT_EQ(got, want);
   EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), static_cast<long>(lengths.size()));
+  // A folder or a missing file ends with the system's text and status 1
+  // (before, a folder aborted the tool).
+  for (const auto& [path, text] : {std::pair<std::string, std::string>{dir.string(), "Is a directory"},
+                                   {(dir / "missing").string(), "No such file or directory"}}) {
+    std::string out = run("" LMTOOL " hash \"" + path + "\" 2>&1; echo \"status $?\"");
+    EXPECT_EQ(out, "lmtool: cannot read " + path + ": " + text + "\nstatus 1\n");
+  }
   std::filesystem::remove_all(dir);
 }
 

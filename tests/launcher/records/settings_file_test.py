@@ -113,10 +113,21 @@ class Save(unittest.TestCase):
         path = self.save("snes", self.BASE, "Graphics/Renderer=gl\nVolume = 1")
         self.assertEqual(self.read(path), self.BASE)
 
-    def test_out_of_range_values_are_not_written(self):
-        path = self.save("snes", self.BASE, "Sound/Volume=101", "Graphics/InternalResolution=3",
-                         "Graphics/VSync=0")
-        self.assertEqual(self.read(path), self.BASE)
+    def test_out_of_range_values_are_refused(self):
+        # Before, the tool ended with 0 and nothing saved.
+        for assignment, message in (("Sound/Volume=101", "lmtool: Sound/Volume=101 is outside the row's range 0..100"),
+                                    ("Sound/Volume=99999999999", "is outside the row's range"),
+                                    ("Graphics/InternalResolution=3",
+                                     "lmtool: Graphics/InternalResolution=3 is not one of the host's resolutions"),
+                                    ("Graphics/VSync=0", "lmtool: Graphics/VSync=0 is outside the row's range")):
+            d = tempfile.mkdtemp()
+            path = os.path.join(d, "config.ini")
+            with open(path, "wb") as f:
+                f.write(self.BASE)
+            r = lmtool("snes", path, "Sound/Volume=80", assignment, cwd=d)
+            self.assertEqual(r.returncode, 2, assignment)
+            self.assertIn(message, r.stderr.decode())
+            self.assertEqual(self.read(path), self.BASE)
 
     def test_source_change_enables_the_gamepad(self):
         path = self.save("snes", self.BASE, "Controller/SourceP1=2")

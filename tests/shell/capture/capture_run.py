@@ -245,8 +245,8 @@ def bad_output(folder):
         (["--capture-wav", os.path.join(folder, "no", "a.wav")], "cdi capture: cannot write %s" % os.path.join(folder, "no", "a.wav")),
         (["--capture-wav", "/dev/full"], "cdi capture: WAV header flush failed"),
         (["--capture-out", plain], "cdi capture: cannot write %s/frame_000000.ppm" % plain),
-        (["--capture-out", long_path], "cdi capture: cannot write "),
-        (["--capture-wav", long_path], "cdi capture: cannot write "),
+        (["--capture-out", long_path], "cdi capture: cannot write %s\n" % long_path),
+        (["--capture-wav", long_path], "cdi capture: cannot write %s\n" % long_path),
     ]
     for args, message in cases:
         r = player(folder, *args, "--capture-to", "3")

@@ -189,8 +189,9 @@ TEST_F(Capture, FailuresExitWithTwo) {
         {{"--capture-wav", dir + "/missing/a.wav"}, "cdi capture: cannot write " + dir + "/missing/a.wav", true},
         {{"--capture-wav", "/dev/full"}, "cdi capture: WAV header flush failed", true},
         {{"--capture-out", file}, "cdi capture: cannot write " + file + "/frame_000000.ppm", false},
-        {{"--capture-out", long_path}, "cdi capture: cannot write xxxx", true},
-        {{"--capture-wav", long_path}, "cdi capture: cannot write xxxx", true},
+        // The path printed whole (before, without its last byte).
+        {{"--capture-out", long_path}, "cdi capture: cannot write " + long_path + "\n", true},
+        {{"--capture-wav", long_path}, "cdi capture: cannot write " + long_path + "\n", true},
     };
     for (const Case& c : cases) {
         cdi_capture_reset();
