@@ -3,7 +3,8 @@
 // rounds of killer.py.
 //   seed   makes DIR ready: the target holds the old content, DIR/old and
 //          DIR/new hold the two contents the loop alternates between.
-//   loop   prints "ready", then stores new, old, new, ... until killed.
+//   loop   prints "ready", then stores new, old, new, ... until killed, and
+//          an "s" after each store.
 //   start  what the next start does for this store (a store's own sweep, the
 //          catalog opening, the settings load), then exits.
 // KIND: nvram, player-config, config-ini, save-import, memcard, mod-commit,
@@ -162,6 +163,9 @@ int loop(const std::string& kind) {
             if (access(at(name).c_str(), F_OK) != 0) pause();
             check(rmod_install(h, at(name).c_str()) == 1, "install");
         } else return 2;
+        // One mark a store, so the caller can time them.
+        fputc('s', stdout);
+        fflush(stdout);
     }
 }
 

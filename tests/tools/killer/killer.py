@@ -79,6 +79,19 @@ def whole_versions(folder):
     return True, found
 
 
+def store_period(store, kind, folder):
+    """How long one store takes here (sanitizer builds are much slower)."""
+    child = subprocess.Popen([store, kind, folder, "loop"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if child.stdout.readline() != b"ready\n":
+        child.kill()
+        child.communicate()
+        return 0.0
+    signal.sigtimedwait([], 0.5)
+    child.send_signal(signal.SIGKILL)
+    out, _ = child.communicate()
+    return 0.5 / max(1, out.count(b"s"))
+
+
 def round_once(store, kind, folder, delay):
     child = subprocess.Popen([store, kind, folder, "loop"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     line = child.stdout.readline()
@@ -106,10 +119,12 @@ def run_kind(store, kind, rounds, rng, player):
             return [f"{kind}: seed failed: {r.stderr.decode(errors='replace')}"], 0
         old = read(os.path.join(folder, "old")) if os.path.exists(os.path.join(folder, "old")) else None
         new = read(os.path.join(folder, "new")) if os.path.exists(os.path.join(folder, "new")) else None
+        # Delays up to three stores long, so kills land all through one.
+        longest = max(0.012, 3 * store_period(store, kind, folder))
         for n in range(rounds):
             if kind == "mod-install":
                 shutil.rmtree(os.path.join(folder, "mods", "packages"), ignore_errors=True)
-            delay = rng.uniform(0.0, 0.012)
+            delay = rng.uniform(0.0, longest)
             problem = round_once(store, kind, folder, delay)
             if problem:
                 failures.append(f"{kind} round {n}: {problem}")
