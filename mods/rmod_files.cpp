@@ -1,6 +1,7 @@
 // File-system helpers of the mod catalog.
 #include "mods/rmod_files.h"
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +66,42 @@ bool sha256_file(const std::filesystem::path& path, std::string& hex_out, std::s
         hex_out.push_back(digits[b & 15]);
     }
     return true;
+}
+
+namespace {
+
+// Whether nobody holds the lock of path (a store that died left it).
+bool abandoned(const std::filesystem::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free_lock = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free_lock;
+}
+
+bool staging_name(const std::string& name) {
+    if (name.rfind(".staging-", 0) != 0 || name.size() == 9) return false;
+    for (size_t i = 9; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+// What killed installs and commits leave in the mods root: staging folders
+// and "state.toml.tmp", each locked by its writer while it works.
+void sweep_abandoned(const std::filesystem::path& root) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        const bool folder = S_ISDIR(st.st_mode) && staging_name(name);
+        const bool state_temp = S_ISREG(st.st_mode) && name == "state.toml.tmp";
+        if ((folder || state_temp) && abandoned(it->path())) gone.push_back(it->path());
+    }
+    for (const std::filesystem::path& p : gone) std::filesystem::remove_all(p, ec);
 }
 
 }  // namespace RecompMod

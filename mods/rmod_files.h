@@ -23,4 +23,8 @@ FILE* open_regular_file(const std::filesystem::path& path);
 // SHA-256 of the whole file as 64 lower-case hex digits.
 bool sha256_file(const std::filesystem::path& path, std::string& hex_out, std::string* error);
 
+// Removes what killed installs and commits left in the mods root: staging
+// folders and a "state.toml.tmp" whose writer no longer holds its lock.
+void sweep_abandoned(const std::filesystem::path& root);
+
 }  // namespace RecompMod

@@ -52,22 +52,6 @@ struct WorkLock {
     }
 };
 
-// Whether nobody holds the lock of path (a store that died left it).
-bool abandoned(const fs::path& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool free_lock = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free_lock;
-}
-
-bool staging_name(const std::string& name) {
-    if (name.rfind(".staging-", 0) != 0 || name.size() == 9) return false;
-    for (size_t i = 9; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-}
-
 bool read_archive(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
     FILE* f = open_regular_file(path);
     if (!f) return fail(error, "cannot open " + path.string());
@@ -154,20 +138,6 @@ bool install_archive(Runtime& runtime, const fs::path& archive, std::string& id_
     id_out = package.id;
     version_out = package.version;
     return true;
-}
-
-void sweep_abandoned(const fs::path& root) {
-    std::error_code ec;
-    std::vector<fs::path> gone;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0) continue;
-        const bool folder = S_ISDIR(st.st_mode) && staging_name(name);
-        const bool state_temp = S_ISREG(st.st_mode) && name == "state.toml.tmp";
-        if ((folder || state_temp) && abandoned(it->path())) gone.push_back(it->path());
-    }
-    for (const fs::path& p : gone) fs::remove_all(p, ec);
 }
 
 }  // namespace RecompMod

@@ -12,9 +12,6 @@ inline constexpr uint64_t kMaxArchiveBytes = 0x10000000;
 
 bool install_archive(Runtime& runtime, const std::filesystem::path& archive, std::string& id_out,
                      std::string& version_out, std::string& error);
-// Removes what killed installs and commits left in the mods root: staging
-// folders and a "state.toml.tmp" whose writer no longer holds its lock.
-void sweep_abandoned(const std::filesystem::path& root);
 
 }  // namespace RecompMod
 

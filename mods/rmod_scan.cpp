@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include "mods/rmod_catalog_lookup.h"
 #include "mods/rmod_files.h"
-#include "mods/rmod_install.h"
 #include "mods/rmod_manifest.h"
 #include "mods/rmod_text.h"
 #include "mods/rmod_validate.h"
