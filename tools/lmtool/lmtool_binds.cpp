@@ -33,6 +33,12 @@ const BindsSubgroup kBindsSubgroups[] = {
      "FILE [--host-defaults N] [set P I SLOT CODE | reset P | save | save-profile P PATH | load-profile P PATH | "
      "check]...",
      lmtool_binds_psx_keys},
+    {"load",
+     "HOST [--system NAME] [--config PATH] [--keybinds PATH] [--arrays 0|1] [--shortcuts N] [--fixed-controller] "
+     "[--no-profile] [button P B CODE | slot P B S CODE | field P I S KIND VALUE | pad P B KIND CODE DIR | "
+     "padslot P B S KIND CODE DIR | reset P | camera A CODE | camera-reset | zapper M C | hotkey I KEYCODE MODS | "
+     "assist I SCANCODE | source P KIND GUID NAME | refresh]...",
+     lmtool_binds_load},
 };
 
 int binds(int argc, char** argv) {

@@ -18,6 +18,7 @@ int lmtool_binds_genesis(int argc, char** argv);
 int lmtool_binds_gb(int argc, char** argv);
 int lmtool_binds_pads(int argc, char** argv);
 int lmtool_binds_psx_keys(int argc, char** argv);
+int lmtool_binds_load(int argc, char** argv);
 
 // A whole decimal int; false for anything else.
 bool lmtool_binds_int(const char* text, int* out);

@@ -33,7 +33,7 @@
 
 #define UI_SERVICE_GROUP "pages"
 
-// The binding bridge's Zapper options; a placeholder until the bridge stores them.
+// The binding bridge's Zapper options.
 UI_SERVICE(launcher_binds_set_zapper, void(int, int));
 UI_SERVICE(launcher_debug_active, int(void));
 UI_SERVICE(recomp_launcher_set_host_controls, void(const RecompLauncherCHostControls*));
