@@ -161,13 +161,14 @@ void reload_player_display(LauncherModel* m, Route r, int p) {
     }
     case kNes:
         if (m->host_binding_arrays) return;
-        for (int i = 0; i < RUI_NES_INPUTS; ++i) launcher_binds_key_label(rui_nes_binds_get(k, s, i), m->bind_label[s][i]);
+        for (int i = 0; i < RUI_NES_INPUTS; ++i)
+            launcher_binds_key_label(rui_nes_binds_get(k, s, i), m->bind_label[s][i]);
         return;
     case kGenesis:
         for (int i = 0; i < RUI_GENESIS_INPUTS; ++i) {
             launcher_binds_key_label(rui_genesis_binds_get_key(k, s, i), m->bind_label[s][i]);
             int kind = 0, code = 0, direction = 0;
-            direction = rui_genesis_binds_get_pad(k, s, i, &kind, &code, &direction);
+            rui_genesis_binds_get_pad(k, s, i, &kind, &code, &direction);
             genesis_pad_label(m->pad_bind_label[s][i], kind, code, direction);
         }
         return;
@@ -360,7 +361,8 @@ void launcher_binds_set_button(LauncherModel* m, int p, int b, int code) {
         int32_t before[RECOMPUI_KEYBINDS_BUTTONS];
         generic_snapshot(p, before);
         recompui_keybinds_set_button(p, map[b], code);
-        if (generic_commit(p, before)) launcher_binds_key_label(recompui_keybinds_get_button(p, map[b]), m->bind_label[p - 1][b]);
+        if (generic_commit(p, before))
+            launcher_binds_key_label(recompui_keybinds_get_button(p, map[b]), m->bind_label[p - 1][b]);
         return;
     }
     }
@@ -427,7 +429,7 @@ void launcher_binds_set_pad_button(LauncherModel* m, int p, int b, int kind, int
             return;
         }
         int got_kind = 0, got_code = 0, got_direction = 0;
-        got_direction = rui_genesis_binds_get_pad(k, s, b, &got_kind, &got_code, &got_direction);
+        rui_genesis_binds_get_pad(k, s, b, &got_kind, &got_code, &got_direction);
         genesis_pad_label(m->pad_bind_label[s][b], got_kind, got_code, got_direction);
         return;
     }

@@ -15,13 +15,14 @@
 //
 // Prints one JSON object: `results` (per step 1 when the model changed, else
 // 0; for `zapper` 1 when the NES file reads back the options), the console,
-// the key file, the label tables, the arrays, the shortcut keys and the
-// Zapper flags.
+// the key file, the label tables, the arrays, the shortcut keys, each seat's
+// active button count and the Zapper flags.
 #include "tools/lmtool/lmtool.h"
 #include "tools/lmtool/lmtool_binds.h"
 
 #include "launcher/bindings/launcher_binds.h"
 #include "launcher/bindings/rui_nes_binds.h"
+#include "launcher/model/launcher_capture.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/model/launcher_seats.h"
 #include "tests/support/launcher_hosts.h"
@@ -231,6 +232,10 @@ int lmtool_binds_load(int argc, char** argv) {
     lmtool_binds_int_array(stdout, model.settings.assist_keys, LAUNCHER_ASSIST_SLOTS);
     printf(",\"assist_default_keys\":");
     lmtool_binds_int_array(stdout, model.assist_default_keys, LAUNCHER_ASSIST_SLOTS);
+    int active[LAUNCHER_MAX_PLAYERS];
+    for (int p = 0; p < LAUNCHER_MAX_PLAYERS; ++p) active[p] = launcher_model_active_button_count(&model, p);
+    printf(",\"active_buttons\":");
+    lmtool_binds_int_array(stdout, active, LAUNCHER_MAX_PLAYERS);
     printf(",\"zapper\":[%d,%d]}\n", model.zapper_mouse, model.zapper_crosshair);
     return 0;
 }

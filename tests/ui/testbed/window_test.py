@@ -75,7 +75,8 @@ class DemoHost(unittest.TestCase):
         r = xrun(["--env", "REZ_SCRIPT=wait:2;shot:%s;quit" % shot, "--",
                   HOST, "--host", "cdi", "--config", self.dir, "--frame-log", log, "--print-settings"])
         self.assertEqual(r.returncode, 0, r.stderr)
-        lines = r.stdout.splitlines()
+        # The binding load reports the key file it creates on first start.
+        lines = [line for line in r.stdout.splitlines() if not line.startswith("[Keybinds] ")]
         self.assertEqual(lines[0], "result=1 path=")
         self.assertIn("SkipLauncher=0", lines)
         self.assertEqual(subprocess.run(["pngcheck", "-q", shot]).returncode, 0)
