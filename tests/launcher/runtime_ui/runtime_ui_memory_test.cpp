@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "launcher/runtime_ui/recomp_runtime_ui.h"
-#include "tests/launcher/runtime_ui/alloc_watch.h"
+#include "tests/support/alloc_count.h"
 
 namespace {
 
@@ -70,31 +70,34 @@ RecompRuntimeUi* create_standard() {
 } // namespace
 
 TEST(RuntimeUiMemory, EveryFailedAllocationFailsCreation) {
+    if (!alloc_count_available()) GTEST_SKIP() << "sanitizer tree: the allocator is the sanitizer's";
     for (RecompRuntimeUi* (*create)() : {create_plain, create_standard}) {
-        alloc_watch_start();
+        alloc_count_reset();
         RecompRuntimeUi* ui = create();
-        const size_t total = alloc_watch_count();
+        const uint64_t total = alloc_count();
         recomp_runtime_ui_destroy(ui);
-        EXPECT_EQ(0, alloc_watch_live());
-        alloc_watch_stop();
+        EXPECT_EQ(0, alloc_live());
         ASSERT_NE(nullptr, ui);
         ASSERT_GE(total, 2u);
-        for (size_t n = 1; n <= total; ++n) {
-            alloc_watch_start(n);
+        for (uint64_t n = 1; n <= total; ++n) {
+            alloc_count_reset();
+            alloc_fail_at((long)n);
             RecompRuntimeUi* failed = create();
-            alloc_watch_stop();
+            alloc_fail_at(0);
+            const int64_t live = alloc_live();
             EXPECT_EQ(nullptr, failed) << "allocation " << n << " of " << total;
-            EXPECT_EQ(0, alloc_watch_live()) << "allocation " << n << " of " << total;
+            EXPECT_EQ(0, live) << "allocation " << n << " of " << total;
             recomp_runtime_ui_destroy(failed);
         }
     }
 }
 
 TEST(RuntimeUiMemory, FrameCallsAllocateNothing) {
+    if (!alloc_count_available()) GTEST_SKIP() << "sanitizer tree: the allocator is the sanitizer's";
     RecompRuntimeUi* ui = create_standard();
     ASSERT_NE(nullptr, ui);
     RecompRuntimeUiRow row;
-    alloc_watch_start();
+    alloc_count_reset();
     for (uint32_t action = 0; action < 8; ++action)
         for (int step = 0; step < 6; ++step) {
             recomp_runtime_ui_handle_input(ui, step == 0 ? 0u : action, 1, step & 1);
@@ -108,8 +111,8 @@ TEST(RuntimeUiMemory, FrameCallsAllocateNothing) {
     recomp_runtime_ui_handle_input(ui, 6, 1, 0); // into a folder
     recomp_runtime_ui_view_row(ui, 0, &row);
     recomp_runtime_ui_handle_input(ui, 1, 1, 0);
-    alloc_watch_stop();
-    EXPECT_EQ(0u, alloc_watch_count());
+    const uint64_t count = alloc_count();
+    EXPECT_EQ(0u, count);
     EXPECT_EQ(1, ui->text_editing);
     recomp_runtime_ui_destroy(ui);
 }

@@ -44,4 +44,28 @@ TEST(AllocCount, CountsAndFails) {
     ::operator delete(some);
 }
 
+TEST(AllocCount, LiveBlocks) {
+    if (!alloc_count_available()) GTEST_SKIP() << "sanitizer tree: the allocator is the sanitizer's";
+    void* older = g_malloc(8);
+    alloc_count_reset();
+    EXPECT_EQ(alloc_live(), 0);
+    void* a = g_malloc(16);
+    void* b = ::operator new(8);
+    void* c = realloc(nullptr, 8);
+    EXPECT_EQ(alloc_live(), 3);
+    c = realloc(c, 4096); // moved or not, still one block
+    EXPECT_EQ(alloc_live(), 3);
+    alloc_fail_at(1);
+    EXPECT_EQ(g_malloc(8), nullptr);
+    EXPECT_EQ(alloc_live(), 3) << "a failed allocation is no block";
+    g_free(a);
+    ::operator delete(b);
+    free(c);
+    g_free(nullptr);
+    EXPECT_EQ(alloc_live(), 0);
+    g_free(older);
+    EXPECT_EQ(alloc_live(), -1) << "a block from before the reset counts when freed";
+    EXPECT_EQ(alloc_count(), 5u);
+}
+
 } // namespace
