@@ -1,8 +1,15 @@
 // A small host of the in-game menu, as a game of the family would run it:
-// the field of a PPM picture in an SDL2 + OpenGL 3.3 window with the
-// standard menu over it, drawn by the software or the ImGui renderer.
+// the fields of PPM pictures in an SDL2 + OpenGL 3.3 window with the
+// standard menu over them, drawn by the software or the ImGui renderer.
 //
-// usage: runtime_ui_demo FIELD.ppm [--renderer soft|imgui] [--touch]
+// usage: runtime_ui_demo FIELD.ppm... [--renderer soft|imgui] [--touch]
+//                        [--blend] [--guard [LIMIT]]
+//
+// The fields are shown one per presented frame, the last one stays. Each new
+// field goes through the frame blend (--blend) and then the flash guard
+// (--guard, limit 12 unless given) before the menu is drawn over it; the
+// Display items "Frame blend" and "Flash guard" switch them. A redraw shows
+// the filtered field again without stepping the filters.
 //
 // F1 or a pad's Guide button is the menu key; while the menu is open the
 // arrows move (key repeat passed on), Return accepts, Backspace and Escape
@@ -15,6 +22,8 @@
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +33,7 @@
 
 #include "launcher/model/launcher_debug.h"
 #include "launcher/model/launcher_platform.h"
+#include "launcher/runtime_ui/recomp_frame_filters.h"
 #include "launcher/runtime_ui/recomp_runtime_ui.h"
 #include "launcher/ui/imgui_compat.h"
 
@@ -33,12 +43,34 @@ namespace {
 // resume, reset and quit.
 constexpr uint64_t kDemoMask = 0x1c8c03;
 
+constexpr const char* kBlendKey = "demo.frame_blend";
+constexpr const char* kGuardKey = "demo.flash_guard";
+
 struct Demo {
     std::map<std::string, int32_t> values;
     bool quit = false;
+    bool filters_changed = false;
     RecompRuntimeUi* ui = nullptr;
 };
 Demo g_demo;
+
+RecompRuntimeUiItem filter_item(const char* key, const char* label) {
+    RecompRuntimeUiItem it{};
+    it.key = key;
+    it.section = "Display";
+    it.label = label;
+    it.kind = RECOMP_RUNTIME_UI_TOGGLE;
+    it.max = 1;
+    it.step = 1;
+    return it;
+}
+const RecompRuntimeUiItem kFilterItems[] = {filter_item(kBlendKey, "Frame blend"),
+                                            filter_item(kGuardKey, "Flash guard")};
+
+bool filter_on(const char* key) {
+    auto it = g_demo.values.find(key);
+    return it != g_demo.values.end() && it->second != 0;
+}
 
 std::string key_of(const RecompRuntimeUiItem* item) {
     return item->key ? item->key : "";
@@ -52,6 +84,7 @@ int get_value(void*, const RecompRuntimeUiItem* item, int32_t* out) {
 
 int set_value(void*, const RecompRuntimeUiItem* item, int32_t value) {
     g_demo.values[key_of(item)] = value;
+    if (key_of(item) == kBlendKey || key_of(item) == kGuardKey) g_demo.filters_changed = true;
     fprintf(stderr, "[menu] %s = %d\n", key_of(item).c_str(), (int)value);
     return 1;
 }
@@ -102,8 +135,19 @@ void upload(GLuint tex, int w, int h, const std::vector<uint32_t>& px) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: runtime_ui_demo FIELD.ppm [--renderer soft|imgui] [--touch]\n");
+    fprintf(stderr, "usage: runtime_ui_demo FIELD.ppm... [--renderer soft|imgui] [--touch] [--blend] "
+                    "[--guard [LIMIT]]\n");
     return 2;
+}
+
+// A whole decimal integer, as --guard's optional LIMIT.
+bool parse_int(const char* s, int32_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = strtol(s, &end, 10);
+    if (end == s || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = (int32_t)v;
+    return true;
 }
 
 // Keys of the open menu: arrows 2-5, Return 6, Backspace and Escape 1.
@@ -124,8 +168,9 @@ int menu_action(SDL_Keycode k) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* field_path = nullptr;
+    std::vector<const char*> paths;
     bool soft = true, touch = false;
+    int32_t guard_limit = 12;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--renderer") == 0 && i + 1 < argc) {
             const char* r = argv[++i];
@@ -134,19 +179,38 @@ int main(int argc, char** argv) {
             else return usage();
         } else if (strcmp(argv[i], "--touch") == 0) {
             touch = true;
-        } else if (argv[i][0] == '-' || field_path) {
+        } else if (strcmp(argv[i], "--blend") == 0) {
+            g_demo.values[kBlendKey] = 1;
+        } else if (strcmp(argv[i], "--guard") == 0) {
+            g_demo.values[kGuardKey] = 1;
+            if (i + 1 < argc && parse_int(argv[i + 1], &guard_limit)) ++i;
+        } else if (argv[i][0] == '-') {
             return usage();
         } else {
-            field_path = argv[i];
+            paths.push_back(argv[i]);
         }
     }
-    if (!field_path) return usage();
+    if (paths.empty()) return usage();
     int fw = 0, fh = 0;
-    std::vector<uint32_t> field;
-    if (!read_ppm(field_path, &fw, &fh, &field)) {
-        fprintf(stderr, "runtime_ui_demo: not a readable binary PPM: %s\n", field_path);
-        return 2;
+    std::vector<std::vector<uint32_t>> fields(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        int w = 0, h = 0;
+        if (!read_ppm(paths[i], &w, &h, &fields[i])) {
+            fprintf(stderr, "runtime_ui_demo: not a readable binary PPM: %s\n", paths[i]);
+            return 2;
+        }
+        if (i == 0) {
+            fw = w;
+            fh = h;
+        } else if (w != fw || h != fh) {
+            fprintf(stderr, "runtime_ui_demo: %s is not %dx%d like the first field\n", paths[i], fw, fh);
+            return 2;
+        }
     }
+    RecompFrameBlend* blend = recomp_frame_blend_create();
+    RecompFlashGuard* guard = recomp_flash_guard_create();
+    if (!blend || !guard) return 1;
+    recomp_flash_guard_set_limit(guard, guard_limit);
 
     RecompRuntimeUiStandardDesc sd{};
     sd.base.title = "Settings";
@@ -158,6 +222,8 @@ int main(int argc, char** argv) {
     sd.base.theme_id = "cdi";
     sd.base.layout_flags = touch ? 1u : 0u;
     sd.item_mask = kDemoMask;
+    sd.extra_items = kFilterItems;
+    sd.extra_item_count = sizeof kFilterItems / sizeof kFilterItems[0];
     g_demo.ui = recomp_runtime_ui_create_standard(&sd);
     if (!g_demo.ui) return 1;
     RecompRuntimeUi* ui = g_demo.ui;
@@ -185,8 +251,10 @@ int main(int argc, char** argv) {
     ImGui_ImplOpenGL3_Init("#version 330");
 
     const GLuint field_tex = make_texture(fw, fh);
-    upload(field_tex, fw, fh, field);
-    std::vector<uint32_t> shown(field.size(), 0), drawn(field.size());
+    // field: the current field after the filters; shown: what the texture
+    // holds in soft mode.
+    std::vector<uint32_t> field, shown(fields[0].size(), 0), drawn(fields[0].size());
+    size_t next_field = 0, current = 0;
 
     LauncherPlatform platform{};
     platform.window = window;
@@ -223,6 +291,24 @@ int main(int argc, char** argv) {
         }
         if (!running || g_demo.quit) break;
 
+        // The filters step once per new field. A change of their items
+        // restarts them on the field shown now, which a fresh filter passes
+        // on as given.
+        const bool new_field = next_field < fields.size();
+        const bool restart = g_demo.filters_changed;
+        g_demo.filters_changed = false;
+        if (restart) {
+            recomp_frame_blend_reset(blend);
+            recomp_flash_guard_reset(guard);
+        }
+        if (new_field) current = next_field++;
+        const bool refilter = new_field || restart;
+        if (refilter) {
+            field = fields[current];
+            if (filter_on(kBlendKey)) recomp_frame_blend_apply(blend, field.data(), fw, fh, (size_t)fw * 4);
+            if (filter_on(kGuardKey)) recomp_flash_guard_apply(guard, field.data(), fw, fh, (size_t)fw * 4);
+        }
+
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -238,6 +324,7 @@ int main(int argc, char** argv) {
             }
             ImGui::GetBackgroundDrawList()->AddImage(ui_tex(field_tex), ImVec2(0, 0), display);
         } else {
+            if (refilter) upload(field_tex, fw, fh, field);
             ImGui::GetBackgroundDrawList()->AddImage(ui_tex(field_tex), ImVec2(0, 0), display);
             recomp_runtime_ui_render_imgui(ui);
         }
@@ -260,5 +347,7 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     recomp_runtime_ui_destroy(ui);
+    recomp_frame_blend_destroy(blend);
+    recomp_flash_guard_destroy(guard);
     return exit_code;
 }

@@ -8,7 +8,10 @@ ImageMagick, checked by pngcheck, read by PIL) shows the menu where it
 belongs and the field dimmed outside it, then Down, Down, Return, Up,
 Return, Return quit through "Quit game" with exit 0. A second run per
 renderer opens and closes the menu and finds the picture as before. A
-scripted run checks the REZ_SCRIPT shot.
+scripted run checks the REZ_SCRIPT shot. Two more scripted runs per
+renderer show the frame filters on the fields they present, read back by
+the same shot: black then blue with --blend, a redraw, and "Frame blend"
+switched off through the menu; black then white with --guard.
 """
 import json
 import os
@@ -43,11 +46,12 @@ def near(a, b, tol):
 class Host:
     """The demo host on a display, its standard error collected."""
 
-    def __init__(self, display, field, renderer, env_extra=None):
+    def __init__(self, display, field, renderer, env_extra=None, args=()):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("REZ_", "SDL_"))}
         env.update(DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", **(env_extra or {}))
         self.display = display
-        self.proc = subprocess.Popen([DEMO, field, "--renderer", renderer], env=env, stdout=subprocess.DEVNULL,
+        fields = [field] if isinstance(field, str) else list(field)
+        self.proc = subprocess.Popen([DEMO, *fields, "--renderer", renderer, *args], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, text=True)
         self.lines = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -104,6 +108,48 @@ class Host:
 
 def tool_json(*args):
     return json.loads(subprocess.run([MENUTOOL, *args], capture_output=True, text=True, check=True).stdout)
+
+
+def write_ppm(path, w, h, rgb):
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (w, h) + bytes(rgb) * (w * h))
+    return path
+
+
+def colours(path):
+    """The set of colours in a shot."""
+    return set(Image.open(path).convert("RGB").getdata())
+
+
+def run_filters(tmp, display, renderer):
+    """The frame filters on the fields the host presents; the menu is closed at every shot."""
+    w, h = 320, 240
+    black = write_ppm(os.path.join(tmp, "black.ppm"), w, h, (0, 0, 0))
+    blue = write_ppm(os.path.join(tmp, "blue.ppm"), w, h, (0, 0, 255))
+    white = write_ppm(os.path.join(tmp, "white.ppm"), w, h, (255, 255, 255))
+    shot = lambda name: os.path.join(tmp, "%s-%s.png" % (renderer, name))
+    # Display rows: Fullscreen, Window scale, Game dimming, Menu opacity,
+    # Frame blend, Flash guard.
+    toggle_blend = "key:F1;key:Return;key:Down;key:Down;key:Down;key:Down;key:Return;key:F1"
+    script = ";".join(["wait:4", "shot:" + shot("blend"), "key:F1", "wait:2", "key:F1", "wait:3",
+                       "shot:" + shot("blend-redraw"), toggle_blend, "wait:3", "shot:" + shot("blend-off")])
+    host = Host(display, [black, blue], renderer, {"REZ_SCRIPT": script}, ["--blend"])
+    check(host.finish(60) == 0, "%s: blend run" % renderer)
+    if all(check(os.path.exists(shot(n)), "%s: no shot %s" % (renderer, n)) for n in ("blend", "blend-redraw",
+                                                                                      "blend-off")):
+        check(colours(shot("blend")) == {(0, 0, 0x7F)}, "%s: black then blue blended to %s, not 0x00007F" %
+              (renderer, sorted(colours(shot("blend")))[:4]))
+        check(colours(shot("blend-redraw")) == {(0, 0, 0x7F)}, "%s: the redraw shows %s" %
+              (renderer, sorted(colours(shot("blend-redraw")))[:4]))
+        check(colours(shot("blend-off")) == {(0, 0, 0xFF)}, "%s: with Frame blend off the field shows %s" %
+              (renderer, sorted(colours(shot("blend-off")))[:4]))
+    check(host.wait_line("[menu] demo.frame_blend = 0", timeout=1), "%s: Frame blend not switched off" % renderer)
+
+    host = Host(display, [black, white], renderer, {"REZ_SCRIPT": "wait:4;shot:" + shot("guard")}, ["--guard"])
+    check(host.finish(60) == 0, "%s: guard run" % renderer)
+    if check(os.path.exists(shot("guard")), "%s: no guard shot" % renderer):
+        check(colours(shot("guard")) == {(0x0B, 0x0B, 0x0B)}, "%s: black then white under the guard shows %s, "
+              "not 0x0B0B0B" % (renderer, sorted(colours(shot("guard")))[:4]))
 
 
 def run_renderer(tmp, field, renderer, theme, field_px, fw, fh):
@@ -192,6 +238,7 @@ def run_renderer(tmp, field, renderer, theme, field_px, fw, fh):
                 w, h = img.size
                 check(near(img.getpixel((w // 2 - min(w - 48, 780) // 2 + 10, h // 2)), bg, 6),
                       "imgui script shot: no window box in the background colour")
+        run_filters(tmp, display, renderer)
     finally:
         proc.kill()
         proc.wait()
@@ -201,7 +248,10 @@ with tempfile.TemporaryDirectory() as tmp:
     bad_ppm = os.path.join(tmp, "bad.ppm")
     with open(bad_ppm, "wb") as f:
         f.write(b"P6\n4 4\n255\n\0\0")
-    for args in ([], ["--renderer", "gl", bad_ppm], ["--bogus", bad_ppm], [bad_ppm]):
+    small = write_ppm(os.path.join(tmp, "small.ppm"), 4, 4, (1, 2, 3))
+    other = write_ppm(os.path.join(tmp, "other.ppm"), 5, 4, (1, 2, 3))
+    for args in ([], ["--renderer", "gl", bad_ppm], ["--bogus", bad_ppm], [bad_ppm], ["--guard", "12"],
+                 ["--blend", small, bad_ppm], [small, other]):
         r = subprocess.run([DEMO, *args], capture_output=True, timeout=30)
         check(r.returncode == 2, "demo host %s: exit %d, not 2" % (args, r.returncode))
     shots = os.path.join(tmp, "shots")
