@@ -19,6 +19,11 @@ MARKS = ["rui:backend_run:begin", "rui:imgui_gl_ready", "rui:textures_loaded", "
 FLAG_LINE = "[rui] no flag sheet at assets/img/flags.png; flags fall back to the emoji provider"
 
 
+def result_line(stdout):
+    # The binding load reports the key file it reads or creates before the result.
+    return next((line for line in stdout.splitlines() if not line.startswith("[Keybinds] ")), "")
+
+
 def xrun(args, timeout=120):
     return subprocess.run([XRUN, *args], capture_output=True, text=True, timeout=timeout)
 
@@ -36,7 +41,7 @@ class FrameLoopWindow(unittest.TestCase):
         r = xrun(["--env", "REZ_SMOKE_FRAMES=3", "--env", "REZ_BOOT_TIMING=1", "--",
                   HOST, "--host", "cdi", "--frame-log", log])
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertTrue(r.stdout.startswith("result=1 "), r.stdout)
+        self.assertTrue(result_line(r.stdout).startswith("result=1 "), r.stdout)
         with open(log) as f:
             frames = [json.loads(line) for line in f]
         self.assertEqual([f["frame"] for f in frames], [1, 2, 3])
