@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "launcher/ui/card_pick_pending.h"
+#include "launcher/ui/launcher_picks.h"
 
 namespace card_manager_ui {
 
@@ -36,9 +36,9 @@ bool has_selection(const cardview::View& v) {
 }
 
 // A pick that cannot be recorded reports why in the notice.
-void pick(cardpicker::Kind kind, const std::filesystem::path& start, Done done) {
+void ask_pick(cardpicker::Kind kind, const std::filesystem::path& start, Done done) {
     try {
-        ui_pending_card_pick(kind, start, std::move(done));
+        card_manager_ui::pick(kind, start, std::move(done));
     } catch (const std::exception& e) {
         notice = e.what();
     }
@@ -178,7 +178,7 @@ void continue_guard() {
 
 void request_open(int slot, std::function<void()> then) {
     if (slot != 0 && slot != 1) return;
-    pick(cardpicker::Kind::OpenCard, cards[slot].path, [slot, then = std::move(then)](const std::filesystem::path& p) {
+    ask_pick(cardpicker::Kind::OpenCard, cards[slot].path, [slot, then = std::move(then)](const std::filesystem::path& p) {
         guard = HeldOperation{1, slot, p, then, false};
         if (!cards[slot].dirty) continue_guard();
     });
@@ -218,7 +218,7 @@ void request_export(int slot) {
     const std::filesystem::path target =
         v.path.parent_path() / (plain_name(v.card.saves[index].file_name) + ".mcs");
     // Failures of the completion reach the frame loop's catch.
-    pick(cardpicker::Kind::ExportSave, target, [slot, index, revision](const std::filesystem::path& p) {
+    ask_pick(cardpicker::Kind::ExportSave, target, [slot, index, revision](const std::filesystem::path& p) {
         command(RECOMP_CARD_OP_EXPORT, slot, index, 0, p, false, revision);
         notice = "MCS exported. No card changed and no backup created.";
     });
@@ -226,7 +226,7 @@ void request_export(int slot) {
 
 void request_import(int slot) {
     if (slot != 0 && slot != 1) return;
-    pick(cardpicker::Kind::ImportSave, cards[slot].path.parent_path(), [slot](const std::filesystem::path& p) {
+    ask_pick(cardpicker::Kind::ImportSave, cards[slot].path.parent_path(), [slot](const std::filesystem::path& p) {
         command(RECOMP_CARD_OP_IMPORT, slot, 0, 0, p, false, kCurrentRevision);
         notice = "Save imported into the draft. Use Save Card to write changes.";
     });
@@ -238,7 +238,7 @@ void request_save(int slot, bool save_as) {
         save_prompt = SavePrompt{true, false, slot, cards[slot].revision, {}};
         return;
     }
-    pick(cardpicker::Kind::SaveCard, cards[slot].path, [slot](const std::filesystem::path& p) {
+    ask_pick(cardpicker::Kind::SaveCard, cards[slot].path, [slot](const std::filesystem::path& p) {
         save_prompt = SavePrompt{true, false, slot, cards[slot].revision, p};
     });
 }
@@ -287,7 +287,7 @@ void run_pick(cardpicker::DialogFunction dialog, cardpicker::ErrorFunction last_
             // A dialog that could not run at all hands the request to the
             // built-in browser; one that ran and failed is reported.
             const unsigned long code = last_error ? last_error() : cardpicker::desktop_last_error();
-            if (code == 1 && ui_pending_card_builtin_pick(taken.request, taken.done)) return;
+            if (code == 1 && builtin_pick(taken.request, std::move(taken.done))) return;
             notice = r.error;
             return;
         }

@@ -7,10 +7,6 @@ const UiPendingRow kPending[] = {
     {"press_play", "the launch gate without the mod commit progress window", "Play and launch"},
     {"launch_play_now", "prepares the ROM patch and commits mods synchronously", "Play and launch"},
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"card_pick", "records the memory-card manager's one pending card-file pick; a second one is refused",
-     "the file picks' card_manager_ui::pick"},
-    {"card_builtin_pick", "refuses, so a card pick whose desktop dialog could not run ends in its failure notice",
-     "the file picks' built-in browser (open_builtin_picker)"},
     {"draw_ui", "the backdrop and an empty full-window window without background", "frame composition"},
     {"draw_custom_content", "draws nothing (view 10)", "the custom-content page"},
     {"content_pick", "starts no import", "the custom-content page"},
@@ -33,6 +29,8 @@ const UiPendingRow kPending[] = {
     {"launcher_binds_prepare_psx_launch", "does nothing", "the binding services"},
     {"draw_ps2_startup_background", "draws nothing", "the console backdrops"},
     {"draw_gamecube_background", "draws nothing", "the console backdrops"},
+    {"launch_jobs_running", "the save-import pick reads the launch and save-import states of the model",
+     "Play and launch's s_launch_commit and s_save_import job records"},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The card manager's operations on the fake card service; picks are run the
 // way the frame loop runs them, through a recording fake dialog.
 #include "launcher/ui/card_manager.h"
-#include "launcher/ui/card_pick_pending.h"
+#include "launcher/ui/launcher_picks.h"
 #include "tests/support/fake_card_service.h"
 
 #include <gtest/gtest.h>
@@ -409,7 +409,7 @@ TEST_F(CardManager, PendingPicks) {
 
     // A completion that throws ends as its text in the notice.
     cm::picker = cm::PendingPick{};
-    ui_pending_card_pick(cardpicker::Kind::OpenCard, "/c", [](const std::filesystem::path&) {
+    cm::pick(cardpicker::Kind::OpenCard, "/c", [](const std::filesystem::path&) {
         throw std::runtime_error("completion failed");
     });
     EXPECT_NO_THROW(answer_pick("/c/one.mcd"));
@@ -418,18 +418,39 @@ TEST_F(CardManager, PendingPicks) {
 
     // A failed dialog: its text, the completion not called.
     bool called = false;
-    ui_pending_card_pick(cardpicker::Kind::OpenCard, "/c", [&](const std::filesystem::path&) { called = true; });
+    cm::pick(cardpicker::Kind::OpenCard, "/c", [&](const std::filesystem::path&) { called = true; });
     g_code = 2;
     answer_pick("");
     EXPECT_FALSE(called);
     EXPECT_EQ(cm::notice, "The desktop file dialog failed (code 2). No card was changed.");
-    // A dialog that could not run: until the built-in browser is there, the
-    // same notice.
-    ui_pending_card_pick(cardpicker::Kind::SaveCard, "/c", [&](const std::filesystem::path&) { called = true; });
+    // A dialog that could not run: the built-in browser takes the pick as a
+    // save of the kind's title and first file type.
+    cm::notice.clear();
+    std::filesystem::path got;
+    cm::pick(cardpicker::Kind::SaveCard, "/c", [&](const std::filesystem::path& p) { got = p; });
     g_code = 1;
     answer_pick("");
+    EXPECT_TRUE(cm::notice.empty());
+    ASSERT_TRUE(g_picker.open);
+    EXPECT_EQ(g_picker.kind, 1);
+    EXPECT_STREQ(g_picker.title, cardpicker::dialog_for(cardpicker::Kind::SaveCard).title);
+    EXPECT_EQ(g_picker.patterns, (std::vector<std::string>{"*.mcd", "*.mcr", "*.mc", "*.srm"}));
+    EXPECT_EQ(g_picker.filter_text, "PS1 memory cards (.mcd, .mcr, .mc, .srm)");
+    builtin_picker_finish("/c/new.mcd");
+    EXPECT_EQ(got, "/c/new.mcd");
+    // A cancel in the browser reaches no completion; a failing one lands in
+    // the notice.
+    cm::pick(cardpicker::Kind::OpenCard, "/c", [&](const std::filesystem::path&) { called = true; });
+    answer_pick("");
+    builtin_picker_finish(nullptr);
     EXPECT_FALSE(called);
-    EXPECT_EQ(cm::notice, "The desktop file dialog failed (code 1). No card was changed.");
+    cm::pick(cardpicker::Kind::OpenCard, "/c", [](const std::filesystem::path&) {
+        throw std::runtime_error("late failure");
+    });
+    answer_pick("");
+    EXPECT_NO_THROW(builtin_picker_finish("/c/one.mcd"));
+    EXPECT_EQ(cm::notice, "late failure");
+    g_code = 0;
 
     // Nothing pending: the dialog is not shown.
     g_dialog_calls = 0;
