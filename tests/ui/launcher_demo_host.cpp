@@ -1,8 +1,11 @@
 // The launcher window with a test host, for window tests:
 //   launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
+//                      [--pick KIND,TITLE,PATTERNS]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
+// --pick opens one pick at start (patterns separated by ';') and prints
+// "pick=PATH" or "pick=null" on stderr when its callback runs.
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include "launcher/model/launcher_entry.h"
 #include "launcher/model/launcher_profiles.h"
 #include "launcher/ui/launcher_backend.h"
+#include "launcher/ui/launcher_picks.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/frame_log.h"
 #include "tests/ui/settings_dump.h"
@@ -18,7 +22,7 @@
 namespace {
 
 const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR] "
-                      "[--assets DIR] [--frame-log FILE] [--print-settings]\n";
+                      "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -26,6 +30,32 @@ int usage(const char* why, const char* arg) {
 }
 
 LauncherSettings g_settings;
+
+// "KIND,TITLE,PATTERNS": the kind a number, the patterns split at ';'.
+bool open_pick(const char* spec) {
+    const std::string text = spec;
+    const size_t a = text.find(',');
+    const size_t b = a == std::string::npos ? a : text.find(',', a + 1);
+    if (b == std::string::npos) return false;
+    char* end = nullptr;
+    const long kind = strtol(text.substr(0, a).c_str(), &end, 10);
+    if (a == 0 || *end) return false;
+    PickRequest r;
+    r.kind = (int)kind;
+    r.title = text.substr(a + 1, b - a - 1);
+    std::string rest = text.substr(b + 1), one;
+    for (size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || rest[i] == ';') {
+            if (!one.empty()) r.patterns.push_back(one);
+            one.clear();
+        } else {
+            one += rest[i];
+        }
+    }
+    r.on_done = [](const char* path) { fprintf(stderr, "pick=%s\n", path ? path : "null"); };
+    ui_pick(nullptr, std::move(r));
+    return true;
+}
 
 } // namespace
 
@@ -35,6 +65,7 @@ int main(int argc, char** argv) {
     const char* config_dir = nullptr;
     const char* assets = nullptr;
     const char* frame_log = nullptr;
+    const char* pick = nullptr;
     bool print_settings = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -43,6 +74,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--config") == 0 ? &config_dir
                              : strcmp(a, "--assets") == 0 ? &assets
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
+                             : strcmp(a, "--pick") == 0      ? &pick
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -75,6 +107,8 @@ int main(int argc, char** argv) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         recomp_launcher_set_host_frame_hook(frame_log_hook, nullptr);
     }
+
+    if (pick && !open_pick(pick)) return usage("a pick is KIND,TITLE,PATTERNS", pick);
 
     char path[4096] = "";
     int result = recomp_launcher_run_window(host.title ? host.title : "Launcher", &g_settings, &host, assets, nullptr,
