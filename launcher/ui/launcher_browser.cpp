@@ -89,26 +89,30 @@ std::vector<PickerEntry> list_folder(bool* opened) {
     *opened = !ec && g_picker.folder[0];
     if (!*opened) return out;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        // The listing's own type where it gives one; links and unknown
+        // types are examined through to their target.
         std::error_code e2;
-        fs::file_status st = it->symlink_status(e2);
-        if (e2 || st.type() == fs::file_type::symlink || st.type() == fs::file_type::unknown ||
-            st.type() == fs::file_type::none) {
-            e2.clear();
-            st = it->status(e2);
-            if (e2) continue;
-        }
-        const bool dir = fs::is_directory(st);
+        const bool dir = it->is_directory(e2);
+        if (e2) continue;
         if (g_picker.kind == 2 && !dir) continue;
         // Only folders and plain files are offered; a pipe or a device is
         // never an image to open or a file to save over.
-        if (!dir && !fs::is_regular_file(st)) continue;
+        if (!dir && (!it->is_regular_file(e2) || e2)) continue;
         if (!dir && !builtin_picker_matches(it->path())) continue;
         out.push_back({it->path(), dir});
     }
-    std::sort(out.begin(), out.end(), [](const PickerEntry& a, const PickerEntry& b) {
-        if (a.is_dir != b.is_dir) return a.is_dir;
-        return lowered(a.path.filename().string()) < lowered(b.path.filename().string());
+    // Sort keys made once per entry, not once per comparison.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) keys.emplace_back(lowered(out[i].path.filename().string()), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (out[a.second].is_dir != out[b.second].is_dir) return out[a.second].is_dir;
+        return a.first < b.first;
     });
+    std::vector<PickerEntry> sorted;
+    sorted.reserve(out.size());
+    for (const auto& k : keys) sorted.push_back(std::move(out[k.second]));
+    out = std::move(sorted);
     return out;
 }
 
@@ -139,11 +143,17 @@ void draw_listing() {
     if (!opened && !g_picker.message[0]) set_text(g_picker.message, "Unable to open this folder.");
     ImGui::BeginChild("##builtin_picker_entries", ImVec2(-1.0f, 300.0f), true);
     const PickerEntry* clicked = nullptr;
-    for (const PickerEntry& e : entries) {
-        const std::string full = e.path.string();
-        const std::string label = (e.is_dir ? "[Folder] " : "") + e.path.filename().string() + "##" + full;
-        const bool sel = !e.is_dir && full == g_picker.selected;
-        if (ImGui::Selectable(label.c_str(), sel, ImGuiSelectableFlags_AllowDoubleClick)) clicked = &e;
+    // Only the rows in view are submitted; the region scrolls over all.
+    ImGuiListClipper clipper;
+    clipper.Begin((int)entries.size());
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const PickerEntry& e = entries[(size_t)i];
+            const std::string full = e.path.string();
+            const std::string label = (e.is_dir ? "[Folder] " : "") + e.path.filename().string() + "##" + full;
+            const bool sel = !e.is_dir && full == g_picker.selected;
+            if (ImGui::Selectable(label.c_str(), sel, ImGuiSelectableFlags_AllowDoubleClick)) clicked = &e;
+        }
     }
     ImGui::EndChild();
     if (!clicked) return;
