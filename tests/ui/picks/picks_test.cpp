@@ -22,6 +22,22 @@
 
 namespace {
 
+// The model writes its sidecars to the working folder: the run works in a
+// scratch folder of its own.
+class InScratch : public ::testing::Environment {
+public:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+    }
+    void TearDown() override { std::filesystem::current_path(old_); }
+
+private:
+    ScratchDir dir_;
+    std::filesystem::path old_;
+};
+const auto* const kInScratch = ::testing::AddGlobalTestEnvironment(new InScratch);
+
 class EnvVar {
 public:
     EnvVar(const EnvVar&) = delete;
