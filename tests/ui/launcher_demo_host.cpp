@@ -32,8 +32,8 @@ int usage(const char* why, const char* arg) {
 LauncherSettings g_settings;
 
 // "KIND,TITLE,PATTERNS": the kind a number, the patterns split at ';'.
-bool open_pick(const char* spec) {
-    const std::string text = spec;
+bool open_pick(const char* arg) {
+    const std::string text = arg;
     const size_t a = text.find(',');
     const size_t b = a == std::string::npos ? a : text.find(',', a + 1);
     if (b == std::string::npos) return false;

@@ -37,9 +37,9 @@ class Pick(unittest.TestCase):
             return [json.loads(line) for line in f]
 
     def test_bad_pick_flag_exits_2(self):
-        for spec in ("1", "x,T,*.sav", ",T,*.sav"):
-            r = subprocess.run([HOST, "--pick", spec], capture_output=True, text=True, timeout=30)
-            self.assertEqual(r.returncode, 2, spec)
+        for form in ("1", "x,T,*.sav", ",T,*.sav"):
+            r = subprocess.run([HOST, "--pick", form], capture_output=True, text=True, timeout=30)
+            self.assertEqual(r.returncode, 2, form)
             self.assertIn("usage:", r.stderr)
 
     def test_both_roads(self):
