@@ -293,9 +293,17 @@ TEST_F(Browser, UpHomeAndFolderField) {
         EXPECT_EQ(g_picker.folder, dir_);
     }
     {
+        const std::string too_long = "/" + std::string(1100, 'h');
+        EnvVar h("HOME", too_long.c_str());
+        click_item("browser.home");
+        EXPECT_EQ(g_picker.folder, dir_);
+        EXPECT_STREQ(g_picker.message, "That path is too long for this browser.");
+    }
+    {
         EnvVar h("HOME", (dir_ + "/sub").c_str());
         click_item("browser.home");
         EXPECT_EQ(g_picker.folder, dir_ + "/sub");
+        EXPECT_STREQ(g_picker.message, "");
     }
     // Enter in the folder field checks the text.
     click_item("browser.folder");
