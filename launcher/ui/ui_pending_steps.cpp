@@ -6,6 +6,7 @@
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_saves.h"
+#include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_shared.h"
 
@@ -18,7 +19,7 @@ void backdrop() {
 
 } // namespace
 
-void ui_pending_draw_ui(LauncherModel* m, const LauncherTheme&, int) {
+void ui_pending_draw_ui(LauncherModel* m, const LauncherTheme& theme, int) {
     backdrop();
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->Pos);
@@ -27,6 +28,7 @@ void ui_pending_draw_ui(LauncherModel* m, const LauncherTheme&, int) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::End();
+    draw_builtin_picker_modal(m, theme);
     // Until the views show the progress window, the frame polls the job.
     if (m && m->setup_active) launcher_model_poll_prepare_disc(m);
 }
