@@ -29,6 +29,9 @@
 #include "launcher/ui/ui_shared.h"
 #include "launcher/ui/ui_textures.h"
 
+LauncherModPreparation* s_launch_commit;
+SaveImportState* s_save_import;
+
 namespace {
 
 std::string g_assets_dir;
@@ -36,8 +39,6 @@ bool g_assets_set;
 const RecompLauncherCHostControls* s_host_controls;
 void (*s_host_frame)(void*, LauncherModel*, LauncherPlatform*, int);
 void* s_host_frame_context;
-LauncherModPreparation* s_launch_commit;
-SaveImportState* s_save_import;
 bool s_pad_nav_armed;
 
 const char* const kFontNames[4] = {"assets/fonts/LatoLatin-Regular.ttf", "assets/fonts/NotoSansJP-Subset.ttf",

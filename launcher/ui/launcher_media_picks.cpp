@@ -9,7 +9,7 @@
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_saves.h"
 #include "launcher/ui/launcher_picks.h"
-#include "launcher/ui/ui_pick_jobs_pending.h"
+#include "launcher/ui/ui_jobs.h"
 
 namespace fs = std::filesystem;
 
@@ -132,7 +132,7 @@ void request_rom_source_picker(LauncherModel* model, int source, bool builtin) {
 }
 
 void request_save_import_picker(LauncherModel* model, int source, bool builtin) {
-    if (!model || ui_pending_launch_jobs_running(model)) return;
+    if (!model || ui_launch_jobs_running()) return;
     RecompLauncherCSaveImportSource rec;
     memset(&rec, 0, sizeof rec);
     if (!launcher_model_save_import_get(model, source, &rec)) return;
@@ -143,7 +143,7 @@ void request_save_import_picker(LauncherModel* model, int source, bool builtin) 
     // The source record carries no file types of its own: every file.
     r.start_path = rec.path;
     r.on_done = [model, source](const char* path) {
-        if (!path || !*path || ui_pending_launch_jobs_running(model)) return;
+        if (!path || !*path || ui_launch_jobs_running()) return;
         launcher_model_save_import_preview(model, source, path);
     };
     submit(model, std::move(r), builtin);

@@ -33,6 +33,13 @@ struct SaveImportState {
     LauncherModCommitJob job;
 };
 
+// The running loop's two records (null outside a run); pages read whether
+// their jobs run.
+extern LauncherModPreparation* s_launch_commit;
+extern SaveImportState* s_save_import;
+// True while the launch preparation's or the save import's job runs.
+bool ui_launch_jobs_running();
+
 // Shutdown of one record: cancel a cancellable job, join a started thread.
 void ui_job_release(LauncherModCommitJob& job);
 

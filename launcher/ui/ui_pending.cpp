@@ -30,8 +30,6 @@ const UiPendingRow kPending[] = {
     {"launcher_binds_prepare_psx_launch", "does nothing", "the binding services"},
     {"draw_ps2_startup_background", "draws nothing", "the console backdrops"},
     {"draw_gamecube_background", "draws nothing", "the console backdrops"},
-    {"launch_jobs_running", "the save-import pick reads the launch and save-import states of the model",
-     "Play and launch's s_launch_commit and s_save_import job records"},
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/ui_jobs.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/scratch_dir.h"
 
@@ -596,13 +597,21 @@ TEST_F(Builders, SaveImportRequestsAndJobs) {
     EXPECT_STREQ(g_picker.title, "Choose a native save");
     EXPECT_EQ(g_picker.filter_text, "Any file");
     // A save chosen after an import started is dropped.
-    m->save_import_state = 2;
+    LauncherModPreparation launch;
+    SaveImportState save_job;
+    s_launch_commit = &launch;
+    s_save_import = &save_job;
+    save_job.job.running = true;
     builtin_picker_finish("/s/a.srm");
     EXPECT_STREQ(m->save_import_path, "");
-    // Nothing opens while a job runs, nor for a source the host lacks.
+    // Nothing opens while either job runs, nor for a source the host lacks.
     request_save_import_picker(m.get(), 0, true);
     EXPECT_FALSE(g_picker.open);
-    m->save_import_state = 0;
+    save_job.job.running = false;
+    launch.job.running = true;
+    request_save_import_picker(m.get(), 0, true);
+    EXPECT_FALSE(g_picker.open);
+    launch.job.running = false;
     request_save_import_picker(m.get(), 3, true);
     EXPECT_FALSE(g_picker.open);
     request_save_import_picker(m.get(), 0, true);
@@ -610,6 +619,8 @@ TEST_F(Builders, SaveImportRequestsAndJobs) {
     builtin_picker_finish(save.c_str());
     EXPECT_EQ(std::string(m->save_import_path), save);
     EXPECT_EQ(m->save_import_state, 1);
+    s_launch_commit = nullptr;
+    s_save_import = nullptr;
     m->save_import_provider = saved;
     m->rom_sources = nullptr;
     launcher_model_release(m.get());
