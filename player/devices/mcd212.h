@@ -63,6 +63,32 @@ inline constexpr auto kMcd212Steps = [] {
     return runtime_pace_cycles(cycles);
 }
 
+// The same tick when none of its steps reaches an event: every new value is
+// taken first and stored only when no device, line end or pacing point is
+// due, so the common charge is straight stores. False (nothing changed) sends
+// the caller to mcd212_tick, which runs the due step in its order.
+[[gnu::always_inline]] inline bool mcd212_tick_quiet(uint32_t cycles) {
+    if (cycles >= kMcd212TableSteps) return false;
+    const Mcd212Step& s = kMcd212Steps[cycles];
+    const int64_t periph = g_periph_timer_due - int64_t(cycles);
+    const int64_t slave = g_slave_clock.due - int64_t(s.slave_fixed);
+    const int64_t cdic = g_cdic_due - int64_t(s.cdic_fixed);
+    const int64_t nvram = g_nvram_due - s.nvram_units;
+    const int64_t pace = g_pace_due - int64_t(cycles);
+    const double line = g_mcd212_line_time + s.ns;
+    if ((periph | slave | cdic | nvram | pace) < 0 || line >= mcd212_line_length() ||
+        g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation) [[unlikely]]
+        return false;
+    g_periph_timer_due = periph;
+    g_slave_clock.due = slave;
+    g_cdic_due = cdic;
+    g_nvram_due = nvram;
+    g_total_cycles += cycles;
+    g_mcd212_line_time = line;
+    g_pace_due = pace;
+    return true;
+}
+
 // Pixels of the largest field (768 x 560).
 inline constexpr uint32_t kMcd212FieldPixels = 430080;
 

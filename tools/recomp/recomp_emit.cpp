@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "player/core/charge.h"
 #include "player/core/m68k_ops.h"
 #include "tools/recomp/recomp.h"
 
@@ -96,8 +97,66 @@ struct RoutineEmitter {
         return "        " + transfer(n) + "\n";
     }
 
+    // An instruction that reaches only registers and the condition codes (no
+    // memory, no mask, no exception) at a constant cost below the charge
+    // table's bound. Module code checks its bytes at every instruction, so it
+    // has none.
+    bool quiet(const RecompInsn& ri) const {
+        if (relocated() || ri.cls != RC_OP || ri.dynamic_cycles || ri.cycles >= kRuntimeConstChargeLimit ||
+            ri.popped_in != ri.popped_out)
+            return false;
+        const M68kInsn& in = ri.in;
+        auto data = [](uint8_t ea) { return ea == EA_NONE || ea < 0x08 || ea == 0x3C; };
+        auto reg = [](uint8_t ea) { return ea == EA_NONE || ea < 0x10 || ea == 0x3C; };
+        switch (in.kind) {
+        case K_LEA:  // computes an address, reads nothing
+            return reg(in.dst_ea);
+        case K_MOVEA: case K_ADDA: case K_SUBA: case K_CMPA: case K_ADDQ: case K_SUBQ: case K_EXG:
+        case K_MOVE_USP:
+            return reg(in.src_ea) && reg(in.dst_ea);
+        case K_MOVE: case K_MOVEQ: case K_TST: case K_CLR: case K_NEG: case K_NEGX: case K_NOT: case K_EXT:
+        case K_SWAP: case K_SCC: case K_ADD: case K_ADDI: case K_ADDX: case K_SUB: case K_SUBI: case K_SUBX:
+        case K_CMP: case K_CMPI: case K_ASL: case K_ASR: case K_LSL: case K_LSR: case K_ROXL: case K_ROXR:
+        case K_ROL: case K_ROR: case K_AND: case K_ANDI: case K_OR: case K_ORI: case K_EOR: case K_EORI:
+        case K_ABCD: case K_SBCD: case K_NBCD: case K_BTST: case K_BCHG: case K_BCLR: case K_BSET: case K_NOP:
+        case K_MOVE_TO_CCR: case K_ANDI_CCR: case K_ORI_CCR: case K_EORI_CCR: case K_MOVE_FROM_SR:
+            return reg(in.src_ea) && data(in.dst_ea);
+        default:
+            return false;
+        }
+    }
+    // A branch of constant cost may close a run.
+    bool closes_run(const RecompInsn& ri) const {
+        return !relocated() && ri.cls == RC_BRANCH && !ri.dynamic_cycles && ri.cycles < kRuntimeConstChargeLimit;
+    }
+
+    // The run's fast path, after the first instruction's poll: when none of
+    // the run's charges reaches a board event and no interrupt is pending,
+    // all of them are made at once and the effects follow without their
+    // polls and charges (nothing in between can observe either).
+    std::string run_path(const std::vector<const RecompInsn*>& run) {
+        std::string cycles;
+        for (const RecompInsn* ri : run) cycles += recomp_fmt(cycles.empty() ? "%u" : ", %u", ri->cycles);
+        std::string o = "        if (runtime_charge_run<" + cycles + ">()) {\n";
+        const RecompInsn& last = *run.back();
+        for (const RecompInsn* ri : run) {
+            if (ri->cls == RC_OP) o += "            " + local("op_", ri->addr()) + "();\n";
+        }
+        o += recomp_fmt("            g_cpu.PC = 0x%06Xu;\n", last.addr());
+        if (last.cls == RC_BRANCH) {
+            if (last.in.kind == K_BRA) {
+                o += "            " + transfer(last.target) + "\n        }\n";
+                return o;
+            }
+            o += "            if (" + local("br_", last.addr()) + "()) " + transfer(last.target) + "\n";
+        }
+        o += "            " + transfer(last.next()) + "\n        }\n";
+        return o;
+    }
+
     // Body of one instruction (inside its case block).
-    std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into) {
+    std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into,
+                     const std::vector<const RecompInsn*>& run = {}) {
         const M68kInsn& in = ri.in;
         *falls_into = false;
         std::string o;
@@ -107,6 +166,7 @@ struct RoutineEmitter {
         else
             o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
         o += "        debug_trace_block();\n";
+        if (!run.empty()) o += run_path(run);
         auto need_insn = [&] {
             if (!pc_relative(in)) {
                 o += "        static constexpr M68kInsn k = " + insn_init(in) + ";\n";
@@ -265,11 +325,44 @@ struct RoutineEmitter {
     std::string emit() {
         std::vector<std::string> bodies;
         std::vector<bool> falls;
+        // Runs: two or more quiet instructions in a straight line, perhaps
+        // closed by a branch, taken from the first one on.
+        std::vector<std::vector<const RecompInsn*>> runs(r.addrs.size());
+        for (size_t i = 0; i < r.addrs.size();) {
+            size_t j = i;
+            std::vector<const RecompInsn*> run;
+            while (j < r.addrs.size()) {
+                const RecompInsn& ri = prog.insns.at(r.addrs[j]);
+                if (!run.empty() && run.back()->next() != ri.addr()) break;
+                if (quiet(ri)) {
+                    run.push_back(&ri);
+                    ++j;
+                    continue;
+                }
+                if (!run.empty() && closes_run(ri)) {
+                    run.push_back(&ri);
+                    ++j;
+                }
+                break;
+            }
+            if (run.size() >= 2) runs[i] = run;
+            i = j > i ? j : i + 1;
+        }
+        // The effects' definitions come first: a run names them all.
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
             bool f;
             bodies.push_back(body(prog.insns.at(r.addrs[i]), next_case, &f));
             falls.push_back(f);
+        }
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            if (runs[i].empty()) continue;
+            uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
+            std::string discard;
+            std::swap(discard, *prelude);
+            bool f;
+            bodies[i] = body(prog.insns.at(r.addrs[i]), next_case, &f, runs[i]);
+            std::swap(discard, *prelude);
         }
         std::string e = hex6(r.entry);
         const std::string resume = recomp_resume_name(prog, r.entry);
