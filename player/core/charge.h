@@ -63,38 +63,80 @@ template <uint64_t* Count>
     runtime_count_and_charge<&g_native_insn_count>(cycles);
 }
 
-// The charges of a run of instructions that reach only registers, made at
-// once: true when none of them reaches a board event (a device, a line end,
-// a pacing point) and no interrupt is pending, so that taking them one by
-// one would have changed nothing but the counts the sums give. The line time
-// adds each instruction's step in turn, as the single charges do. False
-// (nothing changed) sends the caller to the single charges.
+// A run: instructions in a straight line that cannot change the interrupt
+// mask or raise an exception, at constant costs. When none of the run's
+// charges reaches a board event (a device, a line end, a pacing point) and
+// no interrupt is pending, taking them one by one changes nothing but the
+// counts their sums give, and polls find nothing: the run is charged once.
+// The line time adds each instruction's step in turn, as the single charges
+// do. A run that only reaches registers is charged before it; one that
+// reaches memory after it, and the charges stay owed meanwhile: an access
+// out of line (a device, a bus error) first makes those of the instructions
+// before its own (g_cpu.PC) and ends the run's owing, so the device sees the
+// time it saw before; the generated code then goes on instruction by
+// instruction.
+struct RuntimeRun {
+    uint32_t count;
+    const uint32_t* addrs;
+    const uint8_t* cycles;
+};
+extern const RuntimeRun* g_runtime_run;  // the run whose charges are owed, or null
+[[gnu::cold]] void runtime_settle_run();
+inline void runtime_settle() {
+    if (g_runtime_run) [[unlikely]]
+        runtime_settle_run();
+}
+
+template <uint32_t... C>
+struct RuntimeRunCharge {
+    static_assert(((C < kMcd212TableSteps) && ...));
+    static constexpr uint32_t cycles = (C + ...);
+    static constexpr int64_t slave = (int64_t(kMcd212Steps[C].slave_fixed) + ...);
+    static constexpr int64_t cdic = (int64_t(kMcd212Steps[C].cdic_fixed) + ...);
+    static constexpr int64_t nvram = (kMcd212Steps[C].nvram_units + ...);
+    [[gnu::always_inline]] static double line() {
+        double line = g_mcd212_line_time;
+        ((line += kMcd212Steps[C].ns), ...);
+        return line;
+    }
+    [[gnu::always_inline]] static bool quiet() {
+        if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
+        return ((g_periph_timer_due - int64_t(cycles)) | (g_slave_clock.due - slave) | (g_cdic_due - cdic) |
+                (g_nvram_due - nvram) | (g_pace_due - int64_t(cycles))) >= 0 &&
+               line() < mcd212_line_length() &&
+               g_cdi_media_generation.load(std::memory_order_relaxed) == g_slave_clock.generation;
+    }
+    [[gnu::always_inline]] static void commit() {
+        g_native_insn_count += sizeof...(C);
+        g_audio_cycle_counter += cycles;
+        g_periph_timer_due -= int64_t(cycles);
+        g_slave_clock.due -= slave;
+        g_cdic_due -= cdic;
+        g_nvram_due -= nvram;
+        g_total_cycles += cycles;
+        g_mcd212_line_time = line();
+        g_pace_due -= int64_t(cycles);
+    }
+};
+
+// A run that only reaches registers: true when charged.
 template <uint32_t... C>
 [[gnu::noinline]] bool runtime_charge_run() {
-    static_assert(((C < kMcd212TableSteps) && ...));
-    constexpr uint32_t cycles = (C + ...);
-    constexpr int64_t slave = (int64_t(kMcd212Steps[C].slave_fixed) + ...);
-    constexpr int64_t cdic = (int64_t(kMcd212Steps[C].cdic_fixed) + ...);
-    constexpr int64_t nvram = (kMcd212Steps[C].nvram_units + ...);
-    if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
-    const int64_t periph_due = g_periph_timer_due - int64_t(cycles);
-    const int64_t slave_due = g_slave_clock.due - slave;
-    const int64_t cdic_due = g_cdic_due - cdic;
-    const int64_t nvram_due = g_nvram_due - nvram;
-    const int64_t pace_due = g_pace_due - int64_t(cycles);
-    double line = g_mcd212_line_time;
-    ((line += kMcd212Steps[C].ns), ...);
-    if ((periph_due | slave_due | cdic_due | nvram_due | pace_due) < 0 || line >= mcd212_line_length() ||
-        g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation)
-        return false;
-    g_native_insn_count += sizeof...(C);
-    g_audio_cycle_counter += cycles;
-    g_periph_timer_due = periph_due;
-    g_slave_clock.due = slave_due;
-    g_cdic_due = cdic_due;
-    g_nvram_due = nvram_due;
-    g_total_cycles += cycles;
-    g_mcd212_line_time = line;
-    g_pace_due = pace_due;
+    if (!RuntimeRunCharge<C...>::quiet()) return false;
+    RuntimeRunCharge<C...>::commit();
     return true;
+}
+
+// A run that reaches memory: true when its charges are owed until
+// runtime_end_run (or an access out of line).
+template <uint32_t... C>
+[[gnu::noinline]] bool runtime_begin_run(const RuntimeRun* run) {
+    if (!RuntimeRunCharge<C...>::quiet()) return false;
+    g_runtime_run = run;
+    return true;
+}
+template <uint32_t... C>
+[[gnu::noinline]] void runtime_end_run() {
+    g_runtime_run = nullptr;
+    RuntimeRunCharge<C...>::commit();
 }

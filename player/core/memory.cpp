@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/core/charge.h"
 #include "player/core/cpu.h"
 #include "player/core/debug.h"
 #include "player/core/interp.h"
@@ -46,11 +47,20 @@ Region region_of(uint32_t addr) {
     return kUnmapped;
 }
 
+// A device or a fault sees the board's time as of its own instruction, also
+// inside a run whose charges are owed.
+Region settled_region(uint32_t addr) {
+    const Region r = region_of(addr);
+    if (r != kRam && r != kRom) runtime_settle();
+    return r;
+}
+
 uint32_t nvram_index(uint32_t addr) { return (addr - kNvramBase) / 2; }
 
 // Offered to the interpreter, then to the trampoline's bus landing; when
 // neither takes it the run cannot go on.
 [[noreturn]] void bus_fault(uint32_t addr, bool write, int width) {
+    runtime_settle();
     m68k_interp_bus_error(addr);
     recomp_bus_error(addr);
     fprintf(stderr, "[bus] UNMAPPED %s%d @ $%08X (PC=$%08X) \xE2\x80\x94 region not modelled (unimplemented MMU access)\n",
@@ -85,7 +95,7 @@ void flat_write8(uint32_t addr, uint8_t value) {
 
 uint8_t cdi_bus_read8_slow(uint32_t addr) {
     if (s_flat) return flat_read8(addr);
-    switch (region_of(addr)) {
+    switch (settled_region(addr)) {
     case kRam: return *cdi_ram_ptr(addr, 1);
     case kMcd212: return mcd212_read(addr, 1);
     case kRom: return g_rom[addr - kRomBase];
@@ -102,7 +112,7 @@ uint8_t cdi_bus_read8_slow(uint32_t addr) {
 
 uint16_t cdi_bus_read16_slow(uint32_t addr) {
     if (s_flat) return uint16_t(flat_read8(addr) << 8 | flat_read8(addr + 1));
-    switch (region_of(addr)) {
+    switch (settled_region(addr)) {
     case kRam:
         // Only the last byte of a bank gets here: its second byte lies in the
         // unmapped range after the bank.
@@ -125,7 +135,7 @@ uint16_t cdi_bus_read16_slow(uint32_t addr) {
 
 void cdi_bus_write8_slow(uint32_t addr, uint8_t value) {
     if (s_flat) return flat_write8(addr, value);
-    switch (region_of(addr)) {
+    switch (settled_region(addr)) {
     case kRam:
         *cdi_ram_ptr(addr, 1) = value;
         cdi_native_notify_write(addr, 1);
@@ -149,7 +159,7 @@ void cdi_bus_write16_slow(uint32_t addr, uint16_t value) {
         flat_write8(addr + 1, uint8_t(value));
         return;
     }
-    switch (region_of(addr)) {
+    switch (settled_region(addr)) {
     case kRam:
         if (uint8_t* p = cdi_ram_ptr(addr, 2)) {
             p[0] = uint8_t(value >> 8);

@@ -3,6 +3,7 @@
 #include "player/core/timing.h"
 
 #include "player/core/charge.h"
+#include "player/core/cpu.h"
 #include "player/devices/mcd212.h"
 
 uint32_t g_cycle_accumulator;
@@ -15,6 +16,15 @@ uint64_t g_frame_count;
 void glue_check_vblank() {
     mcd212_tick(g_cycle_accumulator);
     g_cycle_accumulator = 0;
+}
+
+const RuntimeRun* g_runtime_run;
+
+void runtime_settle_run() {
+    const RuntimeRun* run = g_runtime_run;
+    g_runtime_run = nullptr;
+    for (uint32_t i = 0; i < run->count && run->addrs[i] != g_cpu.PC; ++i)
+        runtime_count_and_charge<&g_native_insn_count>(run->cycles[i]);
 }
 
 void runtime_hand_to_board_variable(uint32_t cycles) { runtime_hand_to_board(cycles); }

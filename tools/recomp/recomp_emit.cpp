@@ -44,6 +44,7 @@ struct RoutineEmitter {
     std::set<uint32_t>* callees;  // entry functions this source calls
     std::string* prelude;         // file-scope definitions before the routine
     std::set<uint32_t> labels;    // goto targets
+    std::string run_tables;            // file-scope tables of the runs that reach memory
 
     bool own(uint32_t a) const {
         auto it = prog.owner.find(a);
@@ -125,48 +126,99 @@ struct RoutineEmitter {
             return false;
         }
     }
+    // Any instruction of a run: what a quiet one does, or memory through the
+    // accessors besides.
+    bool joins_run(const RecompInsn& ri) const {
+        if (quiet(ri)) return true;
+        if (relocated() || ri.cls != RC_OP || ri.dynamic_cycles || ri.cycles >= kRuntimeConstChargeLimit) return false;
+        switch (ri.in.kind) {
+        case K_DIVU: case K_DIVS: case K_CHK: case K_MOVE_TO_SR: case K_ANDI_SR: case K_ORI_SR: case K_EORI_SR:
+        case K_RESET:
+            return false;
+        default:
+            return true;
+        }
+    }
     // A branch of constant cost may close a run.
     bool closes_run(const RecompInsn& ri) const {
         return !relocated() && ri.cls == RC_BRANCH && !ri.dynamic_cycles && ri.cycles < kRuntimeConstChargeLimit;
     }
 
-    // The run's fast path, after the first instruction's poll: when none of
-    // the run's charges reaches a board event and no interrupt is pending,
-    // all of them are made at once and the effects follow without their
-    // polls and charges (nothing in between can observe either).
-    std::string run_path(const std::vector<const RecompInsn*>& run) {
-        std::string cycles;
-        for (const RecompInsn* ri : run) cycles += recomp_fmt(cycles.empty() ? "%u" : ", %u", ri->cycles);
-        std::string o = "        if (runtime_charge_run<" + cycles + ">()) {\n";
-        const RecompInsn& last = *run.back();
-        for (const RecompInsn* ri : run) {
-            if (ri->cls == RC_OP) o += "            " + local("op_", ri->addr()) + "();\n";
-        }
-        o += recomp_fmt("            g_cpu.PC = 0x%06Xu;\n", last.addr());
-        if (last.cls == RC_BRANCH) {
-            if (last.in.kind == K_BRA) {
-                o += "            " + transfer(last.target) + "\n        }\n";
-                return o;
-            }
-            o += "            if (" + local("br_", last.addr()) + "()) " + transfer(last.target) + "\n";
-        }
-        o += "            " + transfer(last.next()) + "\n        }\n";
-        return o;
+    // An instruction's place in a run (see charge.h): the first one decides
+    // whether the run is charged at once (the routine's local fast); while it
+    // is, the others skip their PC stores, polls and charges, and one that
+    // reaches memory still stores its PC for a fault or a device and goes on
+    // one by one when an access out of line has ended the owing.
+    struct RunPlace {
+        const std::vector<const RecompInsn*>* run = nullptr;
+        size_t index = 0;
+        bool memory = false;  // some instruction of the run reaches memory
+        bool first() const { return index == 0; }
+        bool last() const { return index + 1 == run->size(); }
+    };
+    std::vector<RunPlace> places;  // by instruction index in the routine
+    bool any_run = false;
+
+    static std::string run_cycles(const std::vector<const RecompInsn*>& run) {
+        std::string c;
+        for (const RecompInsn* ri : run) c += recomp_fmt(c.empty() ? "%u" : ", %u", ri->cycles);
+        return c;
+    }
+    // After the poll of the run's first instruction.
+    std::string run_begin(const RunPlace& p) {
+        const auto& run = *p.run;
+        if (!p.memory) return "        fast = runtime_charge_run<" + run_cycles(run) + ">();\n";
+        const std::string name = local("run_", run[0]->addr());
+        std::string addrs;
+        for (const RecompInsn* ri : run) addrs += recomp_fmt(addrs.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
+        run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + addrs + "};\n";
+        run_tables += "static constexpr uint8_t " + name + "_cycles[] = {" + run_cycles(run) + "};\n";
+        run_tables += recomp_fmt("static constexpr RuntimeRun %s = {%zuu, %s_addrs, %s_cycles};\n", name.c_str(),
+                                 run.size(), name.c_str(), name.c_str());
+        return "        fast = runtime_begin_run<" + run_cycles(run) + ">(&" + name + ");\n";
+    }
+    // After the last instruction's effect and charge, before its transfer.
+    std::string run_end(const RunPlace& p) {
+        std::string o = "        if (fast) {\n            fast = false;\n";
+        o += recomp_fmt("            g_cpu.PC = 0x%06Xu;\n", p.run->back()->addr());
+        if (p.memory) o += "            runtime_end_run<" + run_cycles(*p.run) + ">();\n";
+        return o + "        }\n";
+    }
+    // The charge of an instruction in a run.
+    std::string run_charge(const RunPlace& p, const RecompInsn& ri, const std::string& cyc) {
+        if (p.memory && !quiet(ri) && ri.cls == RC_OP)
+            return "        if (!fast || !g_runtime_run) [[unlikely]] {\n            fast = false;\n            runtime_charge(" +
+                   cyc + ");\n        }\n";
+        return "        if (!fast) runtime_charge(" + cyc + ");\n";
     }
 
     // Body of one instruction (inside its case block).
-    std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into,
-                     const std::vector<const RecompInsn*>& run = {}) {
+    std::string body(const RecompInsn& ri, uint32_t next_case, bool* falls_into, const RunPlace& place) {
         const M68kInsn& in = ri.in;
         *falls_into = false;
         std::string o;
-        if (relocated())
+        const bool in_run = place.run != nullptr;
+        if (relocated()) {
             o = recomp_fmt("        if (!recomp_module_enter(%s, cdi_module_%03d_dispatch, token)) return;\n",
                     at(ri.addr()).c_str(), prog.module_number);
-        else
+            o += "        debug_trace_block();\n";
+        } else if (!in_run || place.first()) {
             o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
-        o += "        debug_trace_block();\n";
-        if (!run.empty()) o += run_path(run);
+            o += "        debug_trace_block();\n";
+            if (in_run) o += run_begin(place);
+        } else if (ri.cls == RC_OP && !quiet(ri)) {
+            o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
+            o += "        if (!fast) debug_trace_block();\n";
+        } else {
+            o = recomp_fmt("        if (!fast) {\n            g_cpu.PC = 0x%06Xu;\n            debug_trace_block();\n        }\n",
+                           ri.addr());
+        }
+        auto charge = [&](const std::string& cyc) {
+            if (!in_run) return "        runtime_charge(" + cyc + ");\n";
+            std::string c = run_charge(place, ri, cyc);
+            if (place.last()) c += run_end(place);
+            return c;
+        };
         auto need_insn = [&] {
             if (!pc_relative(in)) {
                 o += "        static constexpr M68kInsn k = " + insn_init(in) + ";\n";
@@ -214,13 +266,13 @@ struct RoutineEmitter {
                 line(call + ";");
             }
             if (ri.popped_out != ri.popped_in) line(ri.popped_out ? "split += 1;" : "split -= 1;");
-            line("runtime_charge(" + cyc + ");");
+            o += charge(cyc);
             o += proceed(ri, next_case, falls_into);
             break;
         }
         case RC_BRANCH:
             if (in.kind == K_BRA) {
-                line(recomp_fmt("runtime_charge(%u);", ri.cycles));
+                o += charge(recomp_fmt("%u", ri.cycles));
                 line(transfer(ri.target));
                 break;
             }
@@ -231,7 +283,7 @@ struct RoutineEmitter {
                 *prelude += "[[gnu::flatten]] static bool " + br + "() { return m68k_branch_taken(" + k + "); }\n";
                 line("const bool taken = " + br + "();");
             }
-            line("runtime_charge(" + cyc + ");");
+            o += charge(cyc);
             line("if (taken) " + transfer(ri.target));
             o += proceed(ri, next_case, falls_into);
             break;
@@ -325,48 +377,50 @@ struct RoutineEmitter {
     std::string emit() {
         std::vector<std::string> bodies;
         std::vector<bool> falls;
-        // Runs: two or more quiet instructions in a straight line, perhaps
-        // closed by a branch, taken from the first one on.
-        std::vector<std::vector<const RecompInsn*>> runs(r.addrs.size());
+        // Runs: two or more instructions that join one, in a straight line,
+        // perhaps closed by a branch. A local branch target starts a run of
+        // its own, so that every run is entered at its first instruction.
+        std::set<uint32_t> targets;
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            const RecompInsn& ri = prog.insns.at(r.addrs[i]);
+            if (ri.has_target && ri.cls != RC_CALL && own(ri.target)) targets.insert(ri.target);
+            if (own(ri.next()) && (i + 1 == r.addrs.size() || r.addrs[i + 1] != ri.next())) targets.insert(ri.next());
+        }
+        std::vector<std::vector<const RecompInsn*>> runs;
+        runs.reserve(r.addrs.size());
+        places.assign(r.addrs.size(), RunPlace{});
         for (size_t i = 0; i < r.addrs.size();) {
-            size_t j = i;
             std::vector<const RecompInsn*> run;
-            while (j < r.addrs.size()) {
+            size_t j = i;
+            for (; j < r.addrs.size(); ++j) {
                 const RecompInsn& ri = prog.insns.at(r.addrs[j]);
-                if (!run.empty() && run.back()->next() != ri.addr()) break;
-                if (quiet(ri)) {
+                if (!run.empty() && (run.back()->next() != ri.addr() || targets.count(ri.addr()) ||
+                                     run.back()->cls == RC_BRANCH))
+                    break;
+                if (joins_run(ri) || (!run.empty() && closes_run(ri))) {
                     run.push_back(&ri);
-                    ++j;
                     continue;
-                }
-                if (!run.empty() && closes_run(ri)) {
-                    run.push_back(&ri);
-                    ++j;
                 }
                 break;
             }
-            if (run.size() >= 2) runs[i] = run;
+            if (run.size() >= 2) {
+                runs.push_back(run);
+                bool memory = false;
+                for (const RecompInsn* m : run) memory |= m->cls == RC_OP && !quiet(*m);
+                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory};
+                any_run = true;
+            }
             i = j > i ? j : i + 1;
         }
-        // The effects' definitions come first: a run names them all.
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
             bool f;
-            bodies.push_back(body(prog.insns.at(r.addrs[i]), next_case, &f));
+            bodies.push_back(body(prog.insns.at(r.addrs[i]), next_case, &f, places[i]));
             falls.push_back(f);
-        }
-        for (size_t i = 0; i < r.addrs.size(); ++i) {
-            if (runs[i].empty()) continue;
-            uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
-            std::string discard;
-            std::swap(discard, *prelude);
-            bool f;
-            bodies[i] = body(prog.insns.at(r.addrs[i]), next_case, &f, runs[i]);
-            std::swap(discard, *prelude);
         }
         std::string e = hex6(r.entry);
         const std::string resume = recomp_resume_name(prog, r.entry);
-        std::string o = *prelude + "\nvoid " + resume + "(uint32_t pc) {\n";
+        std::string o = *prelude + run_tables + "\nvoid " + resume + "(uint32_t pc) {\n";
         if (relocated()) {
             // The base stays put while this runs: dispatch sets it around the call.
             o += recomp_fmt("    const uint32_t base = cdi_module_%03d_base;\n", prog.module_number);
@@ -374,6 +428,7 @@ struct RoutineEmitter {
                      prog.module_number);
         }
         if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
+        if (any_run) o += "    bool fast = false;\n";
         o += "    switch (pc) {\n    default:\n        return;\n";
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t a = r.addrs[i];
@@ -432,7 +487,7 @@ std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<u
     for (auto& r : prog.routines) {
         if (part >= 0 && r.part != part) continue;
         std::string prelude;
-        RoutineEmitter em{prog, r, callees, &prelude, {}};
+        RoutineEmitter em{prog, r, callees, &prelude, {}, {}, {}, false};
         code += em.emit();
     }
     return code;
