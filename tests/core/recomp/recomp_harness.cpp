@@ -22,6 +22,8 @@ namespace {
 constexpr uint32_t kSsp = 0x7F000;
 constexpr uint32_t kUsp = 0x6F000;
 
+bool s_memory_map;  // the player's map in place of the flat bus
+
 std::vector<uint8_t>& flat() {
     static std::vector<uint8_t> f(1u << 24);
     return f;
@@ -92,7 +94,7 @@ void recomp_test_prepare(uint32_t entry, uint32_t seed) {
     memset(f.data(), 0, f.size());
     memcpy(f.data() + kRomBase, rom().data(), rom().size());
     cdi_bus_load_rom(rom().data(), rom().size());
-    cdi_bus_set_flat_test_memory(f.data());
+    cdi_bus_set_flat_test_memory(s_memory_map ? nullptr : f.data());
     for (auto& b : g_ram0) b = uint8_t(rng());
     memset(g_ram1, 0, sizeof g_ram1);
     for (uint32_t v = 0; v < 256; ++v) poke32(v * 4, recomp_test_symbol(v == 5 ? "handler_rte" : "handler_stop"));
@@ -121,6 +123,8 @@ void recomp_test_prepare(uint32_t entry, uint32_t seed) {
     *g_rte_pending_ptr = 0;
     g_call_was_hybrid = 0;
 }
+
+void recomp_test_use_memory_map(bool on) { s_memory_map = on; }
 
 RecompRun recomp_test_snapshot(int result) {
     RecompRun r;

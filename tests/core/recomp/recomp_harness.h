@@ -30,6 +30,9 @@ uint32_t recomp_test_symbol(const std::string& name);
 // default vectors (5: handler_rte, others: handler_stop), PC at entry.
 void recomp_test_prepare(uint32_t entry, uint32_t seed);
 RecompRun recomp_test_snapshot(int result);
+// Later runs use the player's memory map (devices, bus errors) instead of the
+// flat bus.
+void recomp_test_use_memory_map(bool on);
 
 RecompRun recomp_test_run_generated(uint32_t entry, uint32_t seed);
 RecompRun recomp_test_run_interpreted(uint32_t entry, uint32_t seed);

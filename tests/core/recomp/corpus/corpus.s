@@ -28,6 +28,7 @@ handler_stop:
     .include "jumps.s"
     .include "discard.s"
     .include "exceptions.s"
+    .include "faults.s"
     .include "classes.s"
     .include "edge.s"
     .include "random.s"
@@ -45,3 +46,4 @@ programs:
     .long   test_exc_trap, test_exc_user, test_exc_zero_divide
     .long   test_exc_sr, test_jumps_local, test_jumps_tail
     .long   test_jumps_computed, test_jumps_ram, test_jumps_untranslated
+    .long   map_bus_error_read, map_bus_error_write, map_bus_error_late, map_timer_reads

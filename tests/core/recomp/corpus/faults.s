@@ -1,0 +1,68 @@
+| Faults and device accesses in the middle of straight-line code, run on the
+| player's memory map (not the flat bus; the map_ prefix keeps them out of
+| the flat-bus programs). A bus error's handler loads its frame into
+| registers and stops.
+
+    .equ T0, 0x80002024                 | peripheral timer 0
+    .equ TCR, 0x80002021
+
+    .globl map_bus_error_read
+map_bus_error_read:
+    move.l  #bus_frame_handler,0x8.w
+    moveq   #1,%d0
+    lsl.l   #8,%d0
+    move.l  %d0,0x1C00.w
+    add.l   %d0,%d1
+    move.w  0x600000,%d2                | unmapped
+    addq.l  #1,%d0
+    stop    #0x2700
+
+    .globl map_bus_error_write
+map_bus_error_write:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x600010,%a0
+    moveq   #3,%d0
+    lsl.l   #4,%d0
+    move.l  %d0,(%a0)+                  | unmapped, postincrement
+    addq.l  #1,%d0
+    stop    #0x2700
+
+    .globl map_bus_error_late
+map_bus_error_late:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x1C00.w,%a1
+    move.l  %d3,(%a1)+
+    move.l  %d4,(%a1)+
+    ror.l   #5,%d3
+    move.b  0x5FFFFF,%d5                | unmapped, after RAM writes
+    stop    #0x2700
+
+| The timer is read after register work in the same straight line (each
+| branch target starts one): each read sees the cycles of every instruction
+| before it.
+    .globl map_timer_reads
+map_timer_reads:
+    move.b  #0x00,TCR
+    move.w  T0,%d0
+    bra.w   1f
+1:  moveq   #7,%d1
+    lsl.l   #8,%d1
+    lsl.l   #8,%d1
+    ror.l   #4,%d1
+    move.w  T0,%d2
+    bra.w   2f
+2:  move.l  %d0,0x1C00.w
+    lsl.l   #8,%d1
+    lsl.l   #8,%d1
+    move.w  T0,%d3
+    move.w  #0x1234,T0
+    bra.w   3f
+3:  lsl.l   #8,%d1
+    lsl.l   #8,%d1
+    move.w  T0,%d4
+    stop    #0x2700
+
+bus_frame_handler:
+    movem.l (%sp),%d0-%d6/%a0-%a1
+    move.l  #0xB0B0,%d7
+    stop    #0x2700
