@@ -76,10 +76,27 @@ template <uint64_t* Count>
 // time it saw before; the generated code then goes on instruction by
 // instruction.
 struct RuntimeRun {
-    uint32_t count;
-    const uint32_t* addrs;
-    const uint8_t* cycles;
+    uint32_t count;                // instructions
+    uint32_t cycles;               // their cycles
+    int64_t slave, cdic, nvram;    // their board steps, summed
+    double line_bound;             // more than their line steps can add up to
+    const uint8_t* each;           // each instruction's cycles, in order
+    const uint32_t* addrs;         // each one's address (null: registers only)
 };
+constexpr RuntimeRun runtime_run(uint32_t count, const uint8_t* each, const uint32_t* addrs) {
+    // The steps are below 2^15 ns and the line time below 2^17: rounding
+    // moves each sum by far less than the margin.
+    RuntimeRun r{count, 0, 0, 0, 0, 1e-6, each, addrs};
+    for (uint32_t i = 0; i < count; ++i) {
+        const Mcd212Step& s = kMcd212Steps[each[i]];
+        r.cycles += each[i];
+        r.slave += int64_t(s.slave_fixed);
+        r.cdic += int64_t(s.cdic_fixed);
+        r.nvram += s.nvram_units;
+        r.line_bound += s.ns;
+    }
+    return r;
+}
 extern const RuntimeRun* g_runtime_run;  // the run whose charges are owed, or null
 [[gnu::cold]] void runtime_settle_run();
 inline void runtime_settle() {
@@ -87,56 +104,43 @@ inline void runtime_settle() {
         runtime_settle_run();
 }
 
-template <uint32_t... C>
-struct RuntimeRunCharge {
-    static_assert(((C < kMcd212TableSteps) && ...));
-    static constexpr uint32_t cycles = (C + ...);
-    static constexpr int64_t slave = (int64_t(kMcd212Steps[C].slave_fixed) + ...);
-    static constexpr int64_t cdic = (int64_t(kMcd212Steps[C].cdic_fixed) + ...);
-    static constexpr int64_t nvram = (kMcd212Steps[C].nvram_units + ...);
-    [[gnu::always_inline]] static double line() {
-        double line = g_mcd212_line_time;
-        ((line += kMcd212Steps[C].ns), ...);
-        return line;
-    }
-    [[gnu::always_inline]] static bool quiet() {
-        if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
-        return ((g_periph_timer_due - int64_t(cycles)) | (g_slave_clock.due - slave) | (g_cdic_due - cdic) |
-                (g_nvram_due - nvram) | (g_pace_due - int64_t(cycles))) >= 0 &&
-               line() < mcd212_line_length() &&
-               g_cdi_media_generation.load(std::memory_order_relaxed) == g_slave_clock.generation;
-    }
-    [[gnu::always_inline]] static void commit() {
-        g_native_insn_count += sizeof...(C);
-        g_audio_cycle_counter += cycles;
-        g_periph_timer_due -= int64_t(cycles);
-        g_slave_clock.due -= slave;
-        g_cdic_due -= cdic;
-        g_nvram_due -= nvram;
-        g_total_cycles += cycles;
-        g_mcd212_line_time = line();
-        g_pace_due -= int64_t(cycles);
-    }
-};
-
+// Out of line, so that a routine's size barely grows with its runs. The
+// commit takes the count as a constant: the line time's steps follow one
+// another without a loop.
+[[gnu::noinline]] bool runtime_run_quiet(const RuntimeRun& r);
+template <uint32_t N>
+[[gnu::noinline]] void runtime_run_commit(const RuntimeRun& r) {
+    g_native_insn_count += N;
+    g_audio_cycle_counter += r.cycles;
+    g_periph_timer_due -= int64_t(r.cycles);
+    g_slave_clock.due -= r.slave;
+    g_cdic_due -= r.cdic;
+    g_nvram_due -= r.nvram;
+    g_total_cycles += r.cycles;
+    double line = g_mcd212_line_time;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((line += kMcd212Steps[r.each[I]].ns), ...);
+    }(std::make_index_sequence<N>{});
+    g_mcd212_line_time = line;
+    g_pace_due -= int64_t(r.cycles);
+}
 // A run that only reaches registers: true when charged.
-template <uint32_t... C>
-[[gnu::noinline]] bool runtime_charge_run() {
-    if (!RuntimeRunCharge<C...>::quiet()) return false;
-    RuntimeRunCharge<C...>::commit();
+template <uint32_t N>
+[[gnu::always_inline]] inline bool runtime_charge_run(const RuntimeRun& r) {
+    if (!runtime_run_quiet(r)) return false;
+    runtime_run_commit<N>(r);
     return true;
 }
-
 // A run that reaches memory: true when its charges are owed until
 // runtime_end_run (or an access out of line).
-template <uint32_t... C>
-[[gnu::noinline]] bool runtime_begin_run(const RuntimeRun* run) {
-    if (!RuntimeRunCharge<C...>::quiet()) return false;
-    g_runtime_run = run;
+[[gnu::always_inline]] inline bool runtime_begin_run(const RuntimeRun& r) {
+    if (!runtime_run_quiet(r)) return false;
+    g_runtime_run = &r;
     return true;
 }
-template <uint32_t... C>
-[[gnu::noinline]] void runtime_end_run() {
+// Nothing reached the board since the run began.
+template <uint32_t N>
+[[gnu::always_inline]] inline void runtime_end_run(const RuntimeRun& r) {
     g_runtime_run = nullptr;
-    RuntimeRunCharge<C...>::commit();
+    runtime_run_commit<N>(r);
 }

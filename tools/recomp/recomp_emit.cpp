@@ -167,29 +167,30 @@ struct RoutineEmitter {
     // After the poll of the run's first instruction.
     std::string run_begin(const RunPlace& p) {
         const auto& run = *p.run;
-        if (!p.memory) return "        fast = runtime_charge_run<" + run_cycles(run) + ">();\n";
         const std::string name = local("run_", run[0]->addr());
-        std::string addrs;
-        for (const RecompInsn* ri : run) addrs += recomp_fmt(addrs.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
-        run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + addrs + "};\n";
         run_tables += "static constexpr uint8_t " + name + "_cycles[] = {" + run_cycles(run) + "};\n";
-        run_tables += recomp_fmt("static constexpr RuntimeRun %s = {%zuu, %s_addrs, %s_cycles};\n", name.c_str(),
-                                 run.size(), name.c_str(), name.c_str());
-        return "        fast = runtime_begin_run<" + run_cycles(run) + ">(&" + name + ");\n";
+        std::string addrs = "nullptr";
+        if (p.memory) {
+            std::string a;
+            for (const RecompInsn* ri : run) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
+            run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
+            addrs = name + "_addrs";
+        }
+        run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
+                                 run.size(), name.c_str(), addrs.c_str());
+        if (p.memory) return "        fast = runtime_begin_run(" + name + ");\n";
+        return recomp_fmt("        fast = runtime_charge_run<%zu>(%s);\n", run.size(), name.c_str());
     }
     // After the last instruction's effect and charge, before its transfer.
     std::string run_end(const RunPlace& p) {
-        std::string o = "        if (fast) {\n            fast = false;\n";
-        o += recomp_fmt("            g_cpu.PC = 0x%06Xu;\n", p.run->back()->addr());
-        if (p.memory) o += "            runtime_end_run<" + run_cycles(*p.run) + ">();\n";
-        return o + "        }\n";
+        if (!p.memory) return recomp_fmt("        fast = recomp_run_end(fast, 0x%06Xu);\n", p.run->back()->addr());
+        return recomp_fmt("        fast = recomp_run_end_owed<%zu>(fast, 0x%06Xu, %s);\n", p.run->size(), p.run->back()->addr(),
+                          local("run_", (*p.run)[0]->addr()).c_str());
     }
     // The charge of an instruction in a run.
     std::string run_charge(const RunPlace& p, const RecompInsn& ri, const std::string& cyc) {
-        if (p.memory && !quiet(ri) && ri.cls == RC_OP)
-            return "        if (!fast || !g_runtime_run) [[unlikely]] {\n            fast = false;\n            runtime_charge(" +
-                   cyc + ");\n        }\n";
-        return "        if (!fast) runtime_charge(" + cyc + ");\n";
+        if (p.memory && !quiet(ri) && ri.cls == RC_OP) return "        fast = recomp_run_charge_access(fast, " + cyc + ");\n";
+        return "        recomp_run_charge(fast, " + cyc + ");\n";
     }
 
     // Body of one instruction (inside its case block).
@@ -206,11 +207,8 @@ struct RoutineEmitter {
             o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
             o += "        debug_trace_block();\n";
             if (in_run) o += run_begin(place);
-        } else if (ri.cls == RC_OP && !quiet(ri)) {
-            o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
-            o += "        if (!fast) debug_trace_block();\n";
         } else {
-            o = recomp_fmt("        if (!fast) {\n            g_cpu.PC = 0x%06Xu;\n            debug_trace_block();\n        }\n",
+            o = recomp_fmt("        recomp_run_%s(fast, 0x%06Xu);\n", ri.cls == RC_OP && !quiet(ri) ? "access" : "step",
                            ri.addr());
         }
         auto charge = [&](const std::string& cyc) {

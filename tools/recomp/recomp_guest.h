@@ -112,3 +112,40 @@ inline void recomp_guest_address_error(uint32_t addr, uint16_t opcode, int* spli
     g_fault_opcode = opcode;
     recomp_guest_enter_handler(3, split_counter);
 }
+
+// The steps of an instruction inside a run (player/core/charge.h): while the
+// run is charged at once (fast), an instruction skips its PC store, poll and
+// charge; one that reaches memory keeps its PC store for a fault or a device
+// and goes on one by one once an access out of line has made the owed
+// charges. The last one ends the run.
+[[gnu::always_inline]] inline void recomp_run_step(bool fast, uint32_t pc) {
+    if (!fast) {
+        g_cpu.PC = pc;
+        debug_trace_block();
+    }
+}
+[[gnu::always_inline]] inline void recomp_run_access(bool fast, uint32_t pc) {
+    g_cpu.PC = pc;
+    if (!fast) debug_trace_block();
+}
+[[gnu::always_inline]] inline void recomp_run_charge(bool fast, uint32_t cycles) {
+    if (!fast) runtime_charge(cycles);
+}
+// The next three return what fast becomes.
+[[gnu::always_inline]] inline bool recomp_run_charge_access(bool fast, uint32_t cycles) {
+    if (fast && g_runtime_run) return true;
+    runtime_charge(cycles);
+    return false;
+}
+[[gnu::always_inline]] inline bool recomp_run_end(bool fast, uint32_t last) {
+    if (fast) g_cpu.PC = last;
+    return false;
+}
+template <uint32_t N>
+[[gnu::always_inline]] inline bool recomp_run_end_owed(bool fast, uint32_t last, const RuntimeRun& run) {
+    if (fast) {
+        g_cpu.PC = last;
+        runtime_end_run<N>(run);
+    }
+    return false;
+}
