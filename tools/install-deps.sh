@@ -11,6 +11,7 @@ packages=(
   python3 zlib1g-dev xorriso netpbm ffmpeg
   xvfb xauth mesa-utils libgl1-mesa-dri x11-utils libxtst6
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-color-emoji
+  fonts-lato fonts-noto-core python3-fonttools
   unicode-data libharfbuzz-bin pngcheck python3-pil
   clang libclang-rt-14-dev zip unzip
   strace faketime x11-apps imagemagick xdotool
