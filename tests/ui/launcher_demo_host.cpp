@@ -1,11 +1,14 @@
 // The launcher window with a test host, for window tests:
 //   launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
-//                      [--pick KIND,TITLE,PATTERNS]
+//                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
 // "pick=PATH" or "pick=null" on stderr when its callback runs.
+// --emoji-probe draws TEXT through emoji_display in a window
+// "##emoji_probe" at (40, 40) on top of every frame, its text noted as the
+// item "probe.text".
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <cstdio>
 #include <cstring>
@@ -13,8 +16,11 @@
 
 #include "launcher/model/launcher_entry.h"
 #include "launcher/model/launcher_profiles.h"
+#include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/ui_emoji.h"
+#include "launcher/ui/ui_items.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/frame_log.h"
 #include "tests/ui/settings_dump.h"
@@ -22,7 +28,8 @@
 namespace {
 
 const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR] "
-                      "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS]\n";
+                      "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
+                      "[--emoji-probe TEXT]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -30,6 +37,36 @@ int usage(const char* why, const char* arg) {
 }
 
 LauncherSettings g_settings;
+const char* g_probe_text;
+bool g_frame_log;
+
+// Drawn last in the frame, from the context's end-of-frame hook.
+void probe_draw(ImGuiContext*, ImGuiContextHook*) {
+    char out[256];
+    emoji_display(g_probe_text, out, sizeof out);
+    ImGui::SetNextWindowPos(ImVec2(40.0f, 40.0f));
+    ImGui::Begin("##emoji_probe", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoNav);
+    ImGui::TextUnformatted(out);
+    ui_note_item("probe.text");
+    ImGui::End();
+}
+
+void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phase) {
+    ImGuiContext* g = ImGui::GetCurrentContext();
+    if (g_probe_text && phase == 0 && g) {
+        bool watched = false;
+        for (const ImGuiContextHook& h : g->Hooks) watched = watched || h.Callback == probe_draw;
+        if (!watched) {
+            ImGuiContextHook hook;
+            hook.Type = ImGuiContextHookType_EndFramePre;
+            hook.Callback = probe_draw;
+            ImGui::AddContextHook(g, &hook);
+        }
+    }
+    if (g_frame_log) frame_log_hook(nullptr, model, platform, phase);
+}
 
 // "KIND,TITLE,PATTERNS": the kind a number, the patterns split at ';'.
 bool open_pick(const char* arg) {
@@ -75,6 +112,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--assets") == 0 ? &assets
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
                              : strcmp(a, "--pick") == 0      ? &pick
+                             : strcmp(a, "--emoji-probe") == 0 ? &g_probe_text
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -105,8 +143,9 @@ int main(int argc, char** argv) {
     }
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
-        recomp_launcher_set_host_frame_hook(frame_log_hook, nullptr);
+        g_frame_log = true;
     }
+    if (g_frame_log || g_probe_text) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
 
     if (pick && !open_pick(pick)) return usage("a pick is KIND,TITLE,PATTERNS", pick);
 
