@@ -210,6 +210,9 @@ void apply_scale(const LauncherTheme& theme, float scale, const char* text_font,
                  const char* symbol_font, const char* emoji_font) {
     static bool s_logged;
     if (!ImGui::GetCurrentContext()) return;
+    // Before its first frame the renderer has no font texture yet and makes
+    // one itself; afterwards a rebuild replaces it here.
+    const bool had_texture = ImGui::GetIO().Fonts->TexID != (ImTextureID)0;
     const float s = ui_font_scale(scale);
     LauncherTheme t = theme;
     if (!(t.font_size > 0.0f) || !std::isfinite(t.font_size)) t.font_size = 13.0f;
@@ -225,7 +228,7 @@ void apply_scale(const LauncherTheme& theme, float scale, const char* text_font,
         fprintf(stderr, "[rui] color emoji backend: %s; flags: %s\n", b.backend_name(),
                 b.flags_available() ? "bundled sheet" : "provider");
     }
-    if (ImGui::GetIO().BackendRendererUserData && SDL_GL_GetCurrentContext()) {
+    if (had_texture && ImGui::GetIO().BackendRendererUserData && SDL_GL_GetCurrentContext()) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }

@@ -18,8 +18,9 @@ extern const uint32_t kEmojiRanges[];
 
 // Rebuilds atlas and style. Null or empty paths mean no such font; a text
 // font that cannot be loaded gives the built-in font. A scale that is not a
-// positive finite number counts as 1. Without an OpenGL context (or before
-// the OpenGL 3 back end is set up) the texture is left to the caller.
+// positive finite number counts as 1. The OpenGL 3 back end's font texture
+// is made again when one exists; without a GL context, the back end, or
+// before its first frame (when it makes the texture itself) it is left.
 void apply_scale(const LauncherTheme& theme, float scale, const char* text_font, const char* japanese_font,
                  const char* symbol_font, const char* emoji_font);
 
