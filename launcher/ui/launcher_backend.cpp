@@ -21,6 +21,8 @@
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/ui_assets.h"
+#include "launcher/ui/ui_emoji.h"
+#include "launcher/ui/ui_fonts.h"
 #include "launcher/ui/ui_jobs.h"
 #include "launcher/ui/ui_logical_display.h"
 #include "launcher/ui/ui_pending_steps.h"
@@ -108,14 +110,9 @@ bool smoke_step(Run& r) {
 
 void fonts_step(Run& r) {
     launcher_platform_refresh_metrics(r.p);
-    if (r.fonts_built && r.p->ui_scale == r.built_scale && !g_emoji_atlas_dirty) return;
-    ui_pending_apply_scale(*r.theme, r.p->ui_scale, r.font_paths);
-    // The renderer makes the font texture with its device objects on the
-    // first frame; later rebuilds replace it.
-    if (!r.first) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (r.fonts_built && !ui_fonts_rebuild_due(r.p->ui_scale, r.built_scale)) return;
+    // Also makes the renderer's font texture again once it has one.
+    apply_scale(*r.theme, r.p->ui_scale, r.font_paths[0], r.font_paths[1], r.font_paths[2], r.font_paths[3]);
     r.built_scale = r.p->ui_scale;
     if (!r.fonts_built) launcher_boot_timing_mark("rui:fonts_built");
     r.fonts_built = true;

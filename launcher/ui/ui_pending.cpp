@@ -12,7 +12,6 @@ const UiPendingRow kPending[] = {
     {"draw_custom_content", "draws nothing (view 10)", "the custom-content page"},
     {"content_pick", "starts no import", "the custom-content page"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
-    {"apply_scale", "the default font and the dark style", "fonts, scale and style"},
     {"jobs_complete", "nothing: the job records stay idle", "Play and launch"},
     {"jobs_auto_prepare", "prepares nothing and starts no thread", "Play and launch"},
     {"save_import_start", "ends the request at once as failed", "Play and launch"},

@@ -42,15 +42,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-void ui_pending_apply_scale(const LauncherTheme&, float, const char* const*) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    io.Fonts->AddFontDefault();
-    io.Fonts->Build();
-    ImGui::StyleColorsDark();
-    g_emoji_atlas_dirty = false;
-}
-
 int ui_pending_jobs_complete(LauncherModel*, LauncherPlatform*, UiRunJobs&) {
     return 0;
 }

@@ -15,8 +15,6 @@ void ui_pending_draw_ui(LauncherModel* model, const LauncherTheme& theme, int lo
 void ui_pending_draw_custom_content(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_content_pick(LauncherModel* model, const RecompLauncherCCustomContentType* type);
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
-// Fonts and style; the paths are text, Japanese, symbol and emoji fonts.
-void ui_pending_apply_scale(const LauncherTheme& theme, float ui_scale, const char* const fonts[4]);
 
 // Worker jobs: completion (1: the run shuts down now), the automatic
 // preparation with the thread start, the save-import start and the modal.

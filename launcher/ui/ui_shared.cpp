@@ -26,8 +26,6 @@ const int kExpect[4] = {11, 12, 13, 14};
 LauncherPhysicalSource g_pads[LAUNCHER_INPUT_SLOTS];
 int g_pad_count;
 
-bool g_emoji_atlas_dirty;
-
 UiModBindingCapture s_mod_binding_capture;
 
 void ui_mod_binding_capture_reset() {

@@ -36,9 +36,6 @@ extern const int kExpect[4];
 extern LauncherPhysicalSource g_pads[LAUNCHER_INPUT_SLOTS];
 extern int g_pad_count;
 
-// Sprites wait for the font atlas; the frame loop rebuilds the fonts.
-extern bool g_emoji_atlas_dirty;
-
 // A key, mouse-button or wheel capture of a mod binding option: the option
 // widget arms it (id non-zero) and reads `result`; the event routing writes
 // "key:N", "mouse:N", "wheel:up" or "wheel:down".
