@@ -42,8 +42,6 @@ class EmojiProbe(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(log) as f:
             frames = [json.loads(line) for line in f]
-        if not any(f["windows"] for f in frames):
-            self.skipTest("the launcher loop draws no GUI yet")
         items = [i for f in frames for i in f["items"] if i["name"] == "probe.text"]
         self.assertTrue(items, "no probe.text item in the frame log")
         window = frames[-1]["fields"]["window"]
