@@ -256,28 +256,6 @@ const char* launcher_backend_name(void) {
     return "Dear ImGui";
 }
 
-int launch_play_now(LauncherModel* m) {
-    if (!m) return 0;
-    // A ROM patch that cannot be prepared keeps the launcher open with its message.
-    if (!launcher_model_prepare_rom_patch(m)) return 0;
-    const RecompLauncherCModProvider* mods = m->mod_provider;
-    if (mods && mods->commit && !mods->commit(mods->user, launcher_model_effective_rom_path(m))) return 0;
-    m->exit_request = 1;
-    return 1;
-}
-
-int press_play(LauncherModel* m) {
-    if (!m || launcher_model_launch_announced(m) || m->save_import_state != 0 || m->save_import_confirm) return 0;
-    if (!launcher_model_rom_sources_ready(m) || !launcher_model_can_launch(m)) return 0;
-    if (launcher_model_bios_blocks_play(m)) {
-        launcher_model_bios_play_prompt(m);
-        return 0;
-    }
-    if (m->opened_over_game) return launch_play_now(m);
-    launcher_model_launch_request(m);
-    return 1;
-}
-
 int np_debug_lan_command(LauncherModel*, const char*) {
     return -1;
 }

@@ -4,8 +4,6 @@
 namespace {
 
 const UiPendingRow kPending[] = {
-    {"press_play", "the launch gate without the mod commit progress window", "Play and launch"},
-    {"launch_play_now", "prepares the ROM patch and commits mods synchronously", "Play and launch"},
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_ui", "the backdrop, an empty full-window window without background and the built-in browser's popup",
      "frame composition"},

@@ -3,6 +3,7 @@
 #include "tests/ui/frame_log.h"
 
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/launcher_job_steps.h"
 
 namespace {
 
@@ -33,10 +34,37 @@ void write_picker(FrameLogJson& j, const LauncherModel*, const LauncherPlatform*
     j.boolean(g_picker.overwrite_armed);
 }
 
+void write_job(FrameLogJson& j, const char* name, const LauncherModCommitJob* job, bool close_pending) {
+    j.key(name);
+    if (!job) {
+        j.null();
+        return;
+    }
+    j.begin_object();
+    j.key("running");
+    j.boolean(job->running);
+    j.key("cancel_requested");
+    j.boolean(job->cancel_requested);
+    j.key("close_pending");
+    j.boolean(close_pending);
+    j.end_object();
+}
+
+// Play: the mod message and the run's two jobs (null outside a run).
+void write_play(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("mod_message");
+    if (m) j.text(m->mod_message);
+    else j.null();
+    const UiRunJobs* jobs = ui_jobs_current();
+    write_job(j, "launch", jobs && jobs->launch ? &jobs->launch->job : nullptr, jobs && jobs->launch_close_pending);
+    write_job(j, "save", jobs && jobs->save ? &jobs->save->job : nullptr, jobs && jobs->save_close_pending);
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
     {"window", write_window},
     {"picker", write_picker},
+    {"play", write_play},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

@@ -2,6 +2,9 @@
 //   launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
+//                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
+//                      [--save-import ok|fail] [--over-game]
+//                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -23,13 +26,16 @@
 #include "launcher/ui/ui_items.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/frame_log.h"
+#include "tests/ui/play_doubles.h"
 #include "tests/ui/settings_dump.h"
 
 namespace {
 
 const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR] "
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
-                      "[--emoji-probe TEXT]\n";
+                      "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
+                      "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] "
+                      "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
     const char* frame_log = nullptr;
     const char* pick = nullptr;
     bool print_settings = false;
+    PlayDoubleFlags play;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char** value = strcmp(a, "--host") == 0     ? &host_name
@@ -113,9 +120,16 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
                              : strcmp(a, "--pick") == 0      ? &pick
                              : strcmp(a, "--emoji-probe") == 0 ? &g_probe_text
+                             : strcmp(a, "--disc") == 0 ? &play.disc
+                             : strcmp(a, "--disc-status") == 0 ? &play.disc_status
+                             : strcmp(a, "--bios") == 0 ? &play.bios
+                             : strcmp(a, "--save-import") == 0 ? &play.save_import
+                             : strcmp(a, "--mods") == 0 ? &play.mods
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
+        } else if (strcmp(a, "--over-game") == 0) {
+            play.over_game = true;
         } else if (!value) {
             return usage("unknown argument", a);
         } else if (i + 1 >= argc || !*argv[i + 1]) {
@@ -141,6 +155,8 @@ int main(int argc, char** argv) {
         host.system_name = system;
         host.console_id = profile->console_id;
     }
+    const char* bad = nullptr;
+    if (!play_doubles_apply(play, &host, &bad)) return usage("bad value of", bad);
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
     if (pick && !open_pick(pick)) return usage("a pick is KIND,TITLE,PATTERNS", pick);
 
     char path[4096] = "";
-    int result = recomp_launcher_run_window(host.title ? host.title : "Launcher", &g_settings, &host, assets, nullptr,
+    int result = recomp_launcher_run_window(host.title ? host.title : "Launcher", &g_settings, &host, assets, play.disc,
                                             path, sizeof path);
     recomp_launcher_set_host_frame_hook(nullptr, nullptr);
     frame_log_close();

@@ -10,7 +10,7 @@ import unittest
 LMTOOL = sys.argv.pop(1)
 LIBS = sys.argv[1:]
 del sys.argv[1:]
-SEED = ["press_play", "launch_play_now", "np_debug_lan_command"]
+SEED = ["np_debug_lan_command"]
 
 
 def defined_functions(lib):
