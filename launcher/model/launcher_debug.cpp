@@ -361,9 +361,9 @@ int launcher_debug_step_impl(LauncherPlatform* p, LauncherModel* m) {
             fprintf(stderr, "[dbg] Play preparation refused: %s\n", m->notice_text);
             return 1;
         }
-    } else if (g_wait_play) {
-        return 0;
     }
+    // While a job withholds the model, the commands without it go on, a
+    // launch that is being prepared included.
     if (g_wait_frames > 0) {
         --g_wait_frames;
         return 0;

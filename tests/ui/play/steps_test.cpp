@@ -3,6 +3,7 @@
 // a headless GUI.
 #include <cmath>
 
+#include "launcher/model/launcher_debug.h"
 #include "launcher/model/launcher_launch.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/ui_items.h"
@@ -375,6 +376,28 @@ TEST_F(Steps, CloseDuringASaveImportShutsDownOnceDone) {
     EXPECT_EQ(ui_jobs_complete(m, &platform, jobs), 1);
     EXPECT_EQ(platform.quit_requested, 1);
     EXPECT_FALSE(save.job.running);
+}
+
+} // namespace
+
+namespace {
+
+// A script that pressed Play waits for the launch, but while a job
+// withholds the model its commands without the model go on, so a close
+// reaches the job's close-pending flag.
+TEST_F(Steps, ScriptGoesOnDuringAJobAfterPlay) {
+    FakeMods f("clb");
+    make(&f.p);
+    launcher_debug_set_play_handler(press_play);
+    launcher_debug_init_script("play;wait:1;quit");
+    EXPECT_EQ(launcher_debug_step_impl(&platform, m), 0);
+    EXPECT_EQ(m->launch_state, 1);
+    EXPECT_EQ(launcher_debug_step_impl(&platform, m), 0); // waits for the launch
+    EXPECT_EQ(launcher_debug_step_pending(&platform), 0); // wait:1
+    EXPECT_EQ(launcher_debug_step_pending(&platform), 0);
+    EXPECT_EQ(launcher_debug_step_pending(&platform), 1); // quit
+    launcher_debug_init_script(nullptr);
+    launcher_debug_set_play_handler(nullptr);
 }
 
 } // namespace
