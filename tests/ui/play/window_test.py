@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Play under Xvfb through the demo host and its frame log; each run starts
+its own server. A plain launch, a cancelled preparation, a close during a
+slow commit, and an automatic preparation on Home."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import png_probe  # noqa: E402
+
+XRUN = sys.argv.pop(1)
+HOST = sys.argv.pop(1)
+CDI_BACKGROUND = (6, 11, 15)
+MODAL = "Preparing game##launch_commit"
+
+
+class PlayWindow(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+        with open(self.path("d.cue"), "w") as f:
+            f.write('FILE "d.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+        with open(self.path("d.bin"), "wb") as f:
+            f.truncate(2352 * 1000)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def run_host(self, script, *flags):
+        log = self.path("F")
+        started = time.monotonic()
+        r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--", HOST, "--host", "cdi", "--config", self.dir,
+                            "--disc", self.path("d.cue"), "--disc-status", "1", "--bios", "ok", "--frame-log", log,
+                            *flags], capture_output=True, text=True, timeout=120)
+        elapsed = time.monotonic() - started
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(log) as f:
+            frames = [json.loads(line) for line in f]
+        self.assertTrue(frames, r.stderr)
+        return r, frames, elapsed
+
+    def test_plain_launch(self):
+        r, frames, _ = self.run_host("wait:2;play", "--mods", "commit")
+        self.assertIn("[dbg] Play requested through the normal button action", r.stderr)
+        self.assertEqual(r.stdout.splitlines()[0], "result=0 path=" + self.path("d.cue"))
+        states = [f["launch_state"] for f in frames]
+        # The script presses after the frame is logged, so the log sees the
+        # gate's next two steps on consecutive frames.
+        i = states.index(2)
+        self.assertEqual(states[i + 1], 3)
+        self.assertTrue(all(s == 0 for s in states[:i - 1]), states)
+        self.assertEqual(frames[-1]["exit_request"], 1)
+        self.assertTrue(all(f["exit_request"] == 0 for f in frames[:-1]))
+        self.assertTrue(all(not f["popups"] for f in frames))
+
+    def test_cancel_from_the_modal(self):
+        shot = self.path("p.png")
+        r, frames, _ = self.run_host("play;wait:4;shot:%s;click-item:jobs.cancel;wait:40;quit" % shot,
+                                     "--mods", "progress:4000")
+        modal = [f for f in frames if MODAL in f["popups"]]
+        self.assertTrue(modal, r.stderr)
+        window = [w for w in modal[-1]["windows"] if w["name"] == MODAL][0]
+        self.assertEqual(window["w"], 420)
+        self.assertAlmostEqual(window["x"] + window["w"] / 2, 550, delta=1)
+        self.assertAlmostEqual(window["y"] + window["h"] / 2, 440, delta=1)
+        self.assertTrue(any(f["fields"]["play"]["launch"]["cancel_requested"] for f in modal))
+        image = png_probe.open_rgb(shot)
+        box = (window["x"] + 2, window["y"] + 2, window["w"] - 4, window["h"] - 4)
+        self.assertGreater(png_probe.fraction_near(image, box, CDI_BACKGROUND, 3), 0.6)
+        last = frames[-1]
+        self.assertEqual(last["fields"]["play"]["mod_message"], "Preparation canceled.")
+        self.assertEqual(last["view"], 4)
+        self.assertEqual(last["launch_state"], 0)
+        self.assertFalse(last["popups"])
+        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+
+    def test_close_during_a_slow_commit(self):
+        r, frames, elapsed = self.run_host("play;wait:2;quit", "--mods", "slow:2000")
+        pending = [f for f in frames if f["fields"]["play"]["launch"]["close_pending"]]
+        self.assertTrue(pending, r.stderr)
+        self.assertTrue(all(MODAL in f["popups"] for f in pending))
+        self.assertFalse(any("Cancel" in i["name"] or i["name"] == "jobs.cancel" for f in frames for i in f["items"]))
+        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+        self.assertGreaterEqual(elapsed, 2.0)
+
+    def test_automatic_preparation_on_home(self):
+        r, frames, _ = self.run_host("wait:200;quit", "--mods", "auto-progress:1500")
+        opened = [i for i, f in enumerate(frames) if MODAL in f["popups"]]
+        self.assertTrue(opened, r.stderr)
+        # One run of consecutive frames, then 120 more frames without it.
+        self.assertEqual(opened, list(range(opened[0], opened[-1] + 1)))
+        after = frames[opened[-1] + 1:]
+        self.assertGreaterEqual(len(after), 120)
+        self.assertTrue(all(MODAL not in f["popups"] for f in after))
+        self.assertEqual(after[0]["fields"]["play"]["mod_message"], "")
+        self.assertEqual(after[0]["view"], 0)
+        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
