@@ -179,6 +179,7 @@ extern "C" void launcher_model_set_rom(LauncherModel* m, const char* path) {
 
     // 5. The path, its name, and everything learned about the last image cleared.
     m->image_loaded = path[0] != '\0';
+    m->image_chosen = m->image_loaded;
     char chosen[1024];
     safe_copy(chosen, sizeof chosen, path);  // path may point into image_path
     safe_copy(m->image_path, sizeof m->image_path, m->image_loaded ? chosen : "");

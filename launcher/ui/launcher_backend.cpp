@@ -31,9 +31,6 @@
 #include "launcher/ui/ui_shared.h"
 #include "launcher/ui/ui_textures.h"
 
-LauncherModPreparation* s_launch_commit;
-SaveImportState* s_save_import;
-
 namespace {
 
 std::string g_assets_dir;
@@ -147,15 +144,14 @@ void frame_content(Run& r) {
     LauncherModel* m = r.m;
     const bool quit = r.p->quit_requested != 0;
     if (r.jobs.save_running()) {
-        const char* message = m->save_import_state == 2 ? "Importing your save..." : "Checking your save...";
-        ui_pending_draw_provider_job_progress(*r.theme, "Native save##save_import", message, r.jobs.save->job,
-                                              r.jobs.save_close_pending || quit);
+        const char* message = r.jobs.save->import ? "Importing your save..." : "Checking your save...";
+        draw_provider_job_progress(*r.theme, "Native save##save_import", message, r.jobs.save->job,
+                                   r.jobs.save_close_pending || quit);
     } else if (r.jobs.launch_running()) {
         LauncherModCommitJob& job = r.jobs.launch->job;
         const bool closing = r.jobs.launch_close_pending || quit;
-        if (closing && job.progress_cb) job.cancel = true;
-        ui_pending_draw_provider_job_progress(*r.theme, "Preparing game##launch_commit", "Preparing your game...",
-                                              job, closing);
+        if (closing && job.progress_callback) job.cancel_requested = true;
+        draw_provider_job_progress(*r.theme, "Preparing game##launch_commit", "Preparing your game...", job, closing);
     } else if (m->prepare_running) {
         ui_pending_draw_setup_wizard_modal(m, *r.theme);
     } else {
@@ -191,7 +187,7 @@ void script_step(Run& r) {
 bool iterate(Run& r) {
     LauncherModel* m = r.m;
     LauncherPlatform* p = r.p;
-    if (ui_pending_jobs_complete(m, p, r.jobs)) return false;
+    if (ui_jobs_complete(m, p, r.jobs)) return false;
     if (smoke_step(r)) return false;
 
     SDL_Event e;
@@ -208,13 +204,13 @@ bool iterate(Run& r) {
     frame_content(r);
     if (!r.jobs.any_running()) ui_pending_card_manager_draw(m);
     ImGui::Render();
-    ui_pending_jobs_auto_prepare(m, p, r.jobs);
+    ui_jobs_auto_prepare(m, p, r.jobs);
 
     present_pass(r);
     if (s_host_frame && !r.jobs.save_running()) s_host_frame(s_host_frame_context, m, p, 1);
     script_step(r);
     if (m->save_import_state != 0 && !r.jobs.any_running() && !m->prepare_running)
-        ui_pending_save_import_start(m, r.jobs);
+        ui_jobs_save_import_start(m, p, r.jobs);
     if (!r.jobs.any_running()) launcher_model_start_pending_mod_import(m);
     launcher_platform_present(p);
 
@@ -267,17 +263,15 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
 
     LauncherModPreparation launch;
     SaveImportState save;
-    s_launch_commit = &launch;
-    s_save_import = &save;
     Run r{p, m, theme, {}, {}, {}};
     r.jobs.launch = &launch;
     r.jobs.save = &save;
+    ui_jobs_begin(r.jobs);
     launcher_boot_timing_mark("rui:backend_run:begin");
 
     if (!ui_imgui_check()) {
         fprintf(stderr, "[rui] the Dear ImGui library is not the 1.86 this launcher was built for\n");
-        s_launch_commit = nullptr;
-        s_save_import = nullptr;
+        ui_jobs_shutdown(r.jobs);
         return 0;
     }
     ImGui::CreateContext();
@@ -320,9 +314,6 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
     launcher_boot_timing_mark("rui:backend_closed");
 
     const int result = ui_run_result(p, m);
-    s_launch_commit = nullptr;
-    s_save_import = nullptr;
-    ui_job_release(launch.job);
-    ui_job_release(save.job);
+    ui_jobs_shutdown(r.jobs);
     return result;
 }

@@ -11,6 +11,7 @@
 #include "launcher/model/launcher_saves.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/imgui_compat.h"
+#include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_items.h"
 
 LauncherModPreparation* s_launch_commit;
@@ -239,6 +240,7 @@ void ui_jobs_save_import_start(LauncherModel* m, LauncherPlatform* p, UiRunJobs&
 void draw_provider_job_progress(const LauncherTheme& theme, const char* title, const char* message,
                                 LauncherModCommitJob& job, bool closing) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
+    draw_crt_background(vp->Pos, vp->Size);
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(420.0f, 0.0f), ImGuiCond_Always);

@@ -1,8 +1,6 @@
 // The frame loop's placeholders (see ui_pending.cpp for their rows).
 #include "launcher/ui/ui_pending_steps.h"
 
-#include <cstdio>
-
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_saves.h"
@@ -42,35 +40,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-int ui_pending_jobs_complete(LauncherModel*, LauncherPlatform*, UiRunJobs&) {
-    return 0;
-}
-
-void ui_pending_jobs_auto_prepare(LauncherModel*, LauncherPlatform*, UiRunJobs&) {}
-
-void ui_pending_save_import_start(LauncherModel* m, UiRunJobs&) {
-    // No worker yet: the request ends at once as failed.
-    int source = m->save_import_source;
-    m->save_import_state = 0;
-    snprintf(m->save_import_message, sizeof m->save_import_message, "%s", "The save operation failed.");
-    launcher_model_save_import_finished(m, source, 0);
-}
-
-void ui_pending_draw_provider_job_progress(const LauncherTheme&, const char*, const char*, LauncherModCommitJob&,
-                                           bool) {
-    backdrop();
-}
-
-bool ui_pending_mod_commit_launch(LauncherModel* m) {
-    const RecompLauncherCModProvider* mods = m ? m->mod_provider : nullptr;
-    if (!mods || !mods->commit) return true;
-    if (mods->commit(mods->user, launcher_model_effective_rom_path(m))) {
-        m->mod_message[0] = '\0';
-        return true;
-    }
-    const char* why = mods->last_error ? mods->last_error(mods->user) : nullptr;
-    snprintf(m->mod_message, sizeof m->mod_message, "%s", why && *why ? why : "The mod operation failed.");
-    return false;
 }
 
 void ui_pending_card_manager_draw(LauncherModel*) {}

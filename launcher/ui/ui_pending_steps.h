@@ -16,17 +16,6 @@ void ui_pending_draw_custom_content(LauncherModel* model, const LauncherTheme& t
 void ui_pending_content_pick(LauncherModel* model, const RecompLauncherCCustomContentType* type);
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
-// Worker jobs: completion (1: the run shuts down now), the automatic
-// preparation with the thread start, the save-import start and the modal.
-int ui_pending_jobs_complete(LauncherModel* model, LauncherPlatform* platform, UiRunJobs& jobs);
-void ui_pending_jobs_auto_prepare(LauncherModel* model, LauncherPlatform* platform, UiRunJobs& jobs);
-void ui_pending_save_import_start(LauncherModel* model, UiRunJobs& jobs);
-void ui_pending_draw_provider_job_progress(const LauncherTheme& theme, const char* title, const char* message,
-                                           LauncherModCommitJob& job, bool closing);
-// Commits the selected mods for the chosen image; false on failure with the
-// reason in the model's mod status line.
-bool ui_pending_mod_commit_launch(LauncherModel* model);
-
 // The memory-card manager's window.
 void ui_pending_card_manager_draw(LauncherModel* model);
 

@@ -82,7 +82,7 @@ std::string ui_card_pick_step(LauncherModel* m, void (*pick)(LauncherModel*)) {
 int ui_run_result(LauncherPlatform* p, LauncherModel* m) {
     if (p->quit_requested && m->exit_request == 0) {
         if (m->opened_over_game) {
-            if (!ui_pending_mod_commit_launch(m))
+            if (!mod_commit_launch(m))
                 fprintf(stderr, "[rui] mod commit failed on close: %s\n", m->mod_message);
             m->exit_request = 1;
         } else if (!m->prepare_running) {

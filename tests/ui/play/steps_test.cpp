@@ -7,6 +7,7 @@
 #include "launcher/model/launcher_launch.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/ui_items.h"
+#include "launcher/ui/ui_run_steps.h"
 #include "tests/ui/imgui_headless.h"
 #include "tests/ui/play/play_fixture.h"
 
@@ -398,6 +399,28 @@ TEST_F(Steps, ScriptGoesOnDuringAJobAfterPlay) {
     EXPECT_EQ(launcher_debug_step_pending(&platform), 1); // quit
     launcher_debug_init_script(nullptr);
     launcher_debug_set_play_handler(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A close over a running game commits through the mod pages' commit; its
+// failure is reported and the game resumes all the same.
+TEST_F(Steps, CloseOverAGameWithAFailingCommit) {
+    FakeMods f("cl");
+    f.commit_result = 0;
+    f.error_text = "mods locked";
+    make(&f.p);
+    m->opened_over_game = 1;
+    platform.quit_requested = 1;
+    testing::internal::CaptureStderr();
+    const int result = ui_run_result(&platform, m);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(m->exit_request, 1);
+    EXPECT_EQ(f.count("commit"), 1);
+    EXPECT_NE(err.find("[rui] mod commit failed on close: mods locked"), std::string::npos) << err;
 }
 
 } // namespace

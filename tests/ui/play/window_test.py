@@ -66,21 +66,25 @@ class PlayWindow(unittest.TestCase):
         shot = self.path("p.png")
         r, frames, _ = self.run_host("play;wait:4;shot:%s;click-item:jobs.cancel;wait:40;quit" % shot,
                                      "--mods", "progress:4000")
-        modal = [f for f in frames if MODAL in f["popups"]]
+        modal = [f for f in frames if MODAL in f["popups"] and any(w["name"] == MODAL for w in f["windows"])]
         self.assertTrue(modal, r.stderr)
         window = [w for w in modal[-1]["windows"] if w["name"] == MODAL][0]
         self.assertEqual(window["w"], 420)
         self.assertAlmostEqual(window["x"] + window["w"] / 2, 550, delta=1)
         self.assertAlmostEqual(window["y"] + window["h"] / 2, 440, delta=1)
         self.assertTrue(any(f["fields"]["play"]["launch"]["cancel_requested"] for f in modal))
+        # The shot came before the click: the box of the last frame without
+        # a cancel.
+        before = [f for f in modal if not f["fields"]["play"]["launch"]["cancel_requested"]][-1]
+        box = [(w["x"], w["y"], w["w"], w["h"]) for w in before["windows"] if w["name"] == MODAL][0]
         image = png_probe.open_rgb(shot)
-        box = (window["x"] + 2, window["y"] + 2, window["w"] - 4, window["h"] - 4)
-        self.assertGreater(png_probe.fraction_near(image, box, CDI_BACKGROUND, 3), 0.6)
+        inner = (box[0] + 4, box[1] + 4, box[2] - 8, box[3] - 8)
+        self.assertGreater(png_probe.fraction_near(image, CDI_BACKGROUND, 3, inner), 0.6)
         last = frames[-1]
         self.assertEqual(last["fields"]["play"]["mod_message"], "Preparation canceled.")
         self.assertEqual(last["view"], 4)
         self.assertEqual(last["launch_state"], 0)
-        self.assertFalse(last["popups"])
+        self.assertFalse(any(w["name"] == MODAL for w in last["windows"]))
         self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
 
     def test_close_during_a_slow_commit(self):
