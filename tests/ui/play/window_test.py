@@ -46,12 +46,15 @@ class PlayWindow(unittest.TestCase):
         with open(log) as f:
             frames = [json.loads(line) for line in f]
         self.assertTrue(frames, r.stderr)
+        r.result = [line for line in r.stdout.splitlines() if line.startswith("result=")]
+        self.assertEqual(len(r.result), 1, r.stdout)
+        r.result = r.result[0]
         return r, frames, elapsed
 
     def test_plain_launch(self):
         r, frames, _ = self.run_host("wait:2;play", "--mods", "commit")
         self.assertIn("[dbg] Play requested through the normal button action", r.stderr)
-        self.assertEqual(r.stdout.splitlines()[0], "result=0 path=" + self.path("d.cue"))
+        self.assertEqual(r.result, "result=0 path=" + self.path("d.cue"))
         states = [f["launch_state"] for f in frames]
         # The script presses after the frame is logged, so the log sees the
         # gate's next two steps on consecutive frames.
@@ -85,7 +88,7 @@ class PlayWindow(unittest.TestCase):
         self.assertEqual(last["view"], 4)
         self.assertEqual(last["launch_state"], 0)
         self.assertFalse(any(w["name"] == MODAL for w in last["windows"]))
-        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+        self.assertEqual(r.result, "result=1 path=")
 
     def test_close_during_a_slow_commit(self):
         r, frames, elapsed = self.run_host("play;wait:2;quit", "--mods", "slow:2000")
@@ -93,7 +96,7 @@ class PlayWindow(unittest.TestCase):
         self.assertTrue(pending, r.stderr)
         self.assertTrue(all(MODAL in f["popups"] for f in pending))
         self.assertFalse(any("Cancel" in i["name"] or i["name"] == "jobs.cancel" for f in frames for i in f["items"]))
-        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+        self.assertEqual(r.result, "result=1 path=")
         self.assertGreaterEqual(elapsed, 2.0)
 
     def test_automatic_preparation_on_home(self):
@@ -107,7 +110,7 @@ class PlayWindow(unittest.TestCase):
         self.assertTrue(all(MODAL not in f["popups"] for f in after))
         self.assertEqual(after[0]["fields"]["play"]["mod_message"], "")
         self.assertEqual(after[0]["view"], 0)
-        self.assertTrue(r.stdout.startswith("result=1"), r.stdout)
+        self.assertEqual(r.result, "result=1 path=")
 
 
 if __name__ == "__main__":
