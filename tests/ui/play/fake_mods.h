@@ -102,8 +102,8 @@ private:
         return self(u)->revision_value;
     }
     int run_progress(RecompLauncherCProgressFn report, void* context) {
-        entered = true;
         int answer = report(context, 0.5f, "half");
+        entered = true; // after the first report
         while (hold && answer && !release) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             answer = report(context, 0.5f, "half");
