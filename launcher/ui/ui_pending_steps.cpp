@@ -40,8 +40,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-}
-
 void ui_pending_card_manager_draw(LauncherModel*) {}
 
 void ui_pending_cover_show(LauncherModel*) {}
