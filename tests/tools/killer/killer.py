@@ -89,6 +89,10 @@ def store_period(store, kind, folder):
     signal.sigtimedwait([], 0.5)
     child.send_signal(signal.SIGKILL)
     out, _ = child.communicate()
+    # The kill can land anywhere in a store, as in a round: the next start
+    # puts the folder right before the first round (a card left whole would
+    # make its format refuse).
+    subprocess.run([store, kind, folder, "start"], capture_output=True)
     return 0.5 / max(1, out.count(b"s"))
 
 
