@@ -217,21 +217,7 @@ void ui_jobs_save_import_start(LauncherModel* m, LauncherPlatform* p, UiRunJobs&
         mod_copy_text(m->save_import_message, sizeof m->save_import_message, kCannotStart);
         return;
     }
-    job.callback = &SaveImportState::run;
-    job.progress_callback = nullptr;
-    job.last_error = &SaveImportState::error;
-    job.user = &s;
-    job.cancel_requested = false;
-    {
-        std::lock_guard<std::mutex> lock(job.progress_lock);
-        job.progress = -1.0f;
-        job.status[0] = '\0';
-    }
-    job.error[0] = '\0';
-    job.ok = false;
-    job.done = false;
-    job.running = true;
-    job.start_requested = true;
+    job.arm(&SaveImportState::run, nullptr, &SaveImportState::error, &s);
     if (quitting(p) || m->exit_request == 2) jobs.save_close_pending = true;
     job.start_requested = false;
     job.start();

@@ -194,21 +194,7 @@ int LauncherModPreparation::queue(const RecompLauncherCModProvider* p, const cha
         mod_copy_text(message, sizeof message, text_or(e.what(), kFailed));
         return 3;
     }
-    job.callback = p->commit;
-    job.progress_callback = two_phase ? p->prepare_with_progress : p->commit_with_progress;
-    job.last_error = p->last_error;
-    job.user = p->user;
-    job.cancel_requested = false;
-    {
-        std::lock_guard<std::mutex> lock(job.progress_lock);
-        job.progress = -1.0f;
-        job.status[0] = '\0';
-    }
-    job.error[0] = '\0';
-    job.ok = false;
-    job.done = false;
-    job.running = true;
-    job.start_requested = true;
+    job.arm(p->commit, two_phase ? p->prepare_with_progress : p->commit_with_progress, p->last_error, p->user);
     return 2;
 }
 
@@ -264,4 +250,24 @@ bool mod_commit_launch(LauncherModel* m) {
         }
     }
     return true;
+}
+
+void LauncherModCommitJob::arm(int (*run_callback)(void*, const char*),
+                               int (*run_with_progress)(void*, const char*, RecompLauncherCProgressFn, void*),
+                               const char* (*error_text)(void*), void* callback_user) {
+    callback = run_callback;
+    progress_callback = run_with_progress;
+    last_error = error_text;
+    user = callback_user;
+    cancel_requested = false;
+    {
+        std::lock_guard<std::mutex> lock(progress_lock);
+        progress = -1.0f;
+        status[0] = '\0';
+    }
+    error[0] = '\0';
+    ok = false;
+    done = false;
+    running = true;
+    start_requested = true;
 }

@@ -57,6 +57,11 @@ struct LauncherModCommitJob {
     void run();
     // Cancels (with a progress variant) and joins; running is cleared.
     void release();
+    // Takes the callbacks and marks the job running with a start requested,
+    // its progress, status, error and result cleared.
+    void arm(int (*run_callback)(void*, const char*),
+             int (*run_with_progress)(void*, const char*, RecompLauncherCProgressFn, void*),
+             const char* (*error_text)(void*), void* callback_user);
 };
 
 struct LauncherModPreparation {

@@ -91,13 +91,6 @@ struct Fixture {
     }
 };
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(Kbp, NameCheck) {
     struct Case {
         const char* name;

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(KvStatus, ZeroWhenTheFileDoesNotHoldTheText) {
     ScratchDir scratch;
     const std::string& dir = scratch.path();

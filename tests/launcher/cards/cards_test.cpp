@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(BlankCard, ImageLayout) {
     std::vector<uint8_t> card(RECOMPUI_MEMCARD_BYTES);
     recompui_memcard_blank_image(card.data());

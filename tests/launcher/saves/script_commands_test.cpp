@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(SaveScript, CardTabStartAndImportCommands) {
     ASSERT_EQ(0, SDL_Init(SDL_INIT_EVENTS));
     ScratchDir dir;
