@@ -40,10 +40,6 @@ void (*s_host_frame)(void*, LauncherModel*, LauncherPlatform*, int);
 void* s_host_frame_context;
 bool s_pad_nav_armed;
 
-const char* const kFontNames[4] = {"assets/fonts/LatoLatin-Regular.ttf", "assets/fonts/NotoSansJP-Subset.ttf",
-                                   "assets/fonts/NotoSansSymbols2-Regular.ttf",
-                                   "assets/fonts/OpenMoji-black-glyf.ttf"};
-
 bool profile_is(const LauncherModel* m, const char* id) {
     return m->profile && m->profile->console_id && strcmp(m->profile->console_id, id) == 0;
 }
@@ -242,6 +238,10 @@ void recomp_launcher_set_host_controls(const RecompLauncherCHostControls* contro
 void recomp_launcher_set_host_frame_hook(void (*hook)(void*, LauncherModel*, LauncherPlatform*, int), void* context) {
     s_host_frame = hook;
     s_host_frame_context = context;
+}
+
+void ui_host_frame(LauncherModel* model, LauncherPlatform* platform, int phase) {
+    if (s_host_frame) s_host_frame(s_host_frame_context, model, platform, phase);
 }
 
 const char* launcher_backend_assets_directory(void) {

@@ -18,6 +18,16 @@ void recomp_launcher_set_host_frame_hook(void (*hook)(void* context, LauncherMod
                                                       int phase),
                                          void* context);
 const char* launcher_backend_assets_directory(void);
+// The status callback of the loading screen: the buffer (256 bytes, zeroed
+// before each call) takes a status line; cancel is non-zero once the user
+// asked to cancel. 0 while the work goes on, any other value ends it.
+typedef int (*RecompLauncherLoadingStatus)(void* user, int cancel, char* status, int size);
+// A small window of its own while the host does slow work: the title's
+// image, a label, the status line, a moving bar and Cancel. Returns the
+// callback's ending value; -1 without a callback or when no window opens
+// (the callback is then still driven to its end, with cancel set).
+int recomp_launcher_run_loading(const char* title, const RecompLauncherCHost* host, const char* assets_dir,
+                                RecompLauncherLoadingStatus status, void* user);
 // "Dear ImGui".
 const char* launcher_backend_name(void);
 // Runs the launcher window from set-up to shutdown: 1 play, 2 closed,

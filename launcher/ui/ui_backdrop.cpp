@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/ui_backdrop_gc.h"
+#include "launcher/ui/ui_backdrop_ps2.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -51,11 +52,11 @@ void draw_crt_background(ImVec2 pos, ImVec2 size) {
     if (!th) return;
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     if (th->theme_style == 2) {
-        ui_pending_draw_gamecube_background(dl, pos, size, ImGui::GetTime());
+        draw_gamecube_background(dl, pos, size, ImGui::GetTime());
         return;
     }
     if (th->theme_style == 1) {
-        ui_pending_draw_ps2_startup_background(dl, pos, size, (float)ImGui::GetTime());
+        draw_ps2_startup_background(dl, pos, size, (float)ImGui::GetTime());
         return;
     }
     const float w = size.x, h = size.y;

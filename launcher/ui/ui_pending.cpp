@@ -20,8 +20,6 @@ const UiPendingRow kPending[] = {
     {"launcher_binds_hydrate_snes_pad_names", "does nothing", "the binding services"},
     {"launcher_binds_set_pad_button", "stores nothing", "the binding services"},
     {"launcher_binds_prepare_psx_launch", "does nothing", "the binding services"},
-    {"draw_ps2_startup_background", "draws nothing", "the console backdrops"},
-    {"draw_gamecube_background", "draws nothing", "the console backdrops"},
 };
 
 } // namespace

@@ -60,5 +60,3 @@ void ui_pending_launcher_binds_hydrate_snes_pad_names(LauncherModel*, const Laun
 void ui_pending_launcher_binds_set_pad_button(LauncherModel*, int, int, int, int, int) {}
 void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel*, const LauncherPhysicalSource*, int) {}
 
-void ui_pending_draw_ps2_startup_background(ImDrawList*, ImVec2, ImVec2, float) {}
-void ui_pending_draw_gamecube_background(ImDrawList*, ImVec2, ImVec2, double) {}

@@ -37,6 +37,3 @@ void ui_pending_launcher_binds_set_pad_button(LauncherModel* model, int player, 
 void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel* model, const LauncherPhysicalSource* pads,
                                                   int count);
 
-// The console backdrops of the PlayStation 2 and GameCube themes.
-void ui_pending_draw_ps2_startup_background(ImDrawList* list, ImVec2 pos, ImVec2 size, float time);
-void ui_pending_draw_gamecube_background(ImDrawList* list, ImVec2 pos, ImVec2 size, double time);

@@ -21,6 +21,9 @@ LauncherTexture g_memcard;
 
 const char* const kCartFiles[5] = {"cart_empty.tga", "cart_red.tga", "cart_blue.tga", "cart_yellow.tga",
                                    "cart_green.tga"};
+const char* const kFontNames[4] = {"assets/fonts/LatoLatin-Regular.ttf", "assets/fonts/NotoSansJP-Subset.ttf",
+                                   "assets/fonts/NotoSansSymbols2-Regular.ttf",
+                                   "assets/fonts/OpenMoji-black-glyf.ttf"};
 const int kExpect[4] = {11, 12, 13, 14};
 
 LauncherPhysicalSource g_pads[LAUNCHER_INPUT_SLOTS];

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "launcher/model/launcher_input.h"
+#include "launcher/model/launcher_model.h"
+#include "launcher/model/launcher_platform.h"
 #include "launcher/model/launcher_texture.h"
 #include "launcher/model/launcher_theme.h"
 
@@ -29,6 +31,8 @@ extern LauncherTexture g_verdict_none;
 extern LauncherTexture g_memcard;
 
 extern const char* const kCartFiles[5];
+// The text, Japanese, symbol and emoji fonts, as asset names.
+extern const char* const kFontNames[4];
 // Game-controller buttons D-pad up, down, left, right: the first four steps
 // of the PlayStation Map All sequence.
 extern const int kExpect[4];
@@ -48,3 +52,7 @@ struct UiModBindingCapture {
 };
 extern UiModBindingCapture s_mod_binding_capture;
 void ui_mod_binding_capture_reset();
+
+// Calls the host's frame hook when one is set (a null model outside the
+// launcher run).
+void ui_host_frame(LauncherModel* model, LauncherPlatform* platform, int phase);

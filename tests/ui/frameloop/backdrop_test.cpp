@@ -136,7 +136,7 @@ TEST(UiBackdrop, ConsoleScenesIgnoreScanlines) {
         t.theme_style = kind;
         Added a = paint(gui, t, ImVec2(0, 0), ImVec2(640, 480));
         EXPECT_EQ(a.foreground, 0) << kind;
-        EXPECT_EQ(a.background, 0) << kind << ": the scene's own (not built yet)";
+        EXPECT_GT(a.background, 12) << kind << ": the scene's own, not the gradient";
     }
     g_th = nullptr;
     ImguiHeadless other;
