@@ -20,9 +20,9 @@
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_backdrop.h"
+#include "launcher/ui/ui_fonts.h"
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_logical_display.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -44,15 +44,9 @@ struct Loading {
     const char* label = "";
 };
 
-// The only call into the font builder.
+// Also makes the renderer's font texture again once it has one.
 void build_fonts(Loading& s) {
-    ui_pending_apply_scale(s.theme, s.p.ui_scale, s.font_paths);
-    // The renderer makes the font texture on its first frame; later
-    // rebuilds replace it.
-    if (!s.first) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    apply_scale(s.theme, s.p.ui_scale, s.font_paths[0], s.font_paths[1], s.font_paths[2], s.font_paths[3]);
     s.built_scale = s.p.ui_scale;
 }
 

@@ -85,7 +85,8 @@ class LoadingWindow(unittest.TestCase):
         self.assertGreater(png_probe.fraction_near(im, IMAGE_RGB, 3, inner), 0.99)
         bar = named(last["items"], "loading.bar")
         self.assertEqual(bar["h"], 12)
-        self.assertAlmostEqual(bar["x"] + bar["w"], win["x"] + win["w"] - 8, delta=1)
+        # Full width: the same padding on both sides.
+        self.assertAlmostEqual(win["x"] + win["w"] - (bar["x"] + bar["w"]), bar["x"] - win["x"], delta=1)
         box = (bar["x"], bar["y"], bar["w"], bar["h"])
         # The moving segment in the bar's fill colour, saturated against the frame.
         self.assertGreater(png_probe.saturated_fraction(im, box, 0.8, 0.6), 0.02)
