@@ -80,8 +80,9 @@ bool open_pick(const char* arg) {
     const size_t a = text.find(',');
     const size_t b = a == std::string::npos ? a : text.find(',', a + 1);
     if (b == std::string::npos) return false;
+    const std::string number = text.substr(0, a);
     char* end = nullptr;
-    const long kind = strtol(text.substr(0, a).c_str(), &end, 10);
+    const long kind = strtol(number.c_str(), &end, 10);
     if (a == 0 || *end) return false;
     PickRequest r;
     r.kind = (int)kind;
