@@ -249,6 +249,18 @@ void launcher_binds_key_label(int code, char out[32]) {
     put_label(out, name);
 }
 
+const char* launcher_binds_keybinds_path(void) { return g_launcher_keybinds_path; }
+
+void launcher_binds_reload_player(LauncherModel* m, int p) {
+    if (m) reload_player_display(m, route_of(m), p);
+}
+
+const char* launcher_binds_psx_pad_file(void) { return psx_pad_file(); }
+
+void launcher_binds_generic_map(const LauncherModel* m, const int** map, int* count) { generic_map(m, map, count); }
+
+const char* launcher_binds_n64_pad_file(void) { return n64_pad_file(); }
+
 const char* launcher_binds_config_file(void) {
     return set(g_launcher_config_path) ? g_launcher_config_path : "config.ini";
 }
@@ -513,7 +525,7 @@ void launcher_binds_reset_player(LauncherModel* m, int p) {
         break;
     default:
         generic_reset(p);
-        if (id_is(m, "snes")) snes_gamepad_reset_player(p - 1);
+        if (id_is(m, "snes") && !snes_gamepad_reset_player(p - 1)) write_failed(launcher_binds_config_file());
         break;
     }
     reload_player_display(m, r, p);

@@ -54,11 +54,27 @@ const char* launcher_binds_key_file(const LauncherModel* model);
 // Part of the hotkey load; launcher_binds_load calls it last.
 void launcher_binds_load_hotkeys(LauncherModel* model);
 
-// Provided by the SNES gamepad configuration and the gamepad profiles.
+// For the binding services: the host's key file as given (may be null), the
+// label reload of one player 1..8 or of all, the PlayStation and N64 gamepad
+// files (one buffer each, rebuilt on every call).
+const char* launcher_binds_keybinds_path(void);
+void launcher_binds_reload_player(LauncherModel* model, int player);
+const char* launcher_binds_psx_pad_file(void);
+// The generic key file's button of each launcher button of the console.
+void launcher_binds_generic_map(const LauncherModel* model, const int** map, int* count);
+const char* launcher_binds_n64_pad_file(void);
+
+// A device or file name into a 64-byte field: at most 63 bytes, cut on a
+// UTF-8 character boundary ("" for null).
+void launcher_binds_copy_name(char out[64], const char* name);
+
+// The SNES gamepad configuration (player index 0..7, positions 0..11).
 void snes_gamepad_set_button(LauncherModel* model, int player, int position, int kind, int code, int direction);
-void snes_gamepad_reset_player(int player);
+// 1 when the configuration file holds the defaults.
+int snes_gamepad_reset_player(int player);
 // The 12 pad labels of player index 0..7 from the SNES gamepad configuration.
 void snes_gamepad_reload_labels(LauncherModel* model, int player);
+// The gamepad profiles: display names of the PlayStation pads at load.
 void launcher_binds_hydrate_psx_pad_names(LauncherModel* model);
 
 #ifdef __cplusplus

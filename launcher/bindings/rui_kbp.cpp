@@ -496,6 +496,11 @@ int rui_kbp_in_use(const RuiKbpAdapter* a, const char* folder, const char* key_p
     return u.result[0] ? 1 : 0;
 }
 
+uint32_t rui_kbp_keys_stamp(const RuiKbpAdapter* a, const char* key_path, int player) {
+    if (!kbp_adapter_ok(a) || !kbp_player_ok(a, player)) return 0;
+    return kbp_hash(a, key_path ? key_path : "", player);
+}
+
 void rui_kbp_invalidate(void) {
     kbp_changed();
 }

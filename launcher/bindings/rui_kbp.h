@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -68,6 +69,10 @@ int rui_kbp_delete(const char* folder, const char* name);
 // in out; else 0 and an empty out.
 int rui_kbp_in_use(const RuiKbpAdapter* adapter, const char* folder, const char* key_path, int player, char* out,
                    int size);
+// FNV-1a (32 bits) of the player's current codes, each as four bytes from the
+// lowest, input by input and slot by slot: the fingerprint rui_kbp_in_use
+// compares. 0 for a bad adapter or player.
+uint32_t rui_kbp_keys_stamp(const RuiKbpAdapter* adapter, const char* key_path, int player);
 // Counts one change: every remembered match is looked at again.
 void rui_kbp_invalidate(void);
 

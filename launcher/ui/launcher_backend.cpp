@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "launcher/bindings/launcher_binds_pad_profiles.h"
+#include "launcher/bindings/launcher_binds_snes_pad.h"
 #include "launcher/model/launcher_debug.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch.h"
@@ -115,8 +117,8 @@ void input_step(Run& r) {
     LauncherModel* m = r.m;
     g_pad_count = launcher_input_poll(g_pads, LAUNCHER_INPUT_SLOTS, m->gyro_offered);
     if (profile_is(m, "wii")) launcher_model_sync_physical_sources(m, g_pads, g_pad_count);
-    ui_pending_launcher_binds_sync_psx_pad_sources(m, g_pads, g_pad_count);
-    ui_pending_launcher_binds_hydrate_snes_pad_names(m, g_pads, g_pad_count);
+    launcher_binds_sync_psx_pad_sources(m, g_pads, g_pad_count);
+    launcher_binds_hydrate_snes_pad_names(m, g_pads, g_pad_count);
     ui_sync_saturn_pads(m, g_pads, g_pad_count);
     ui_map_all_dpad_step(m);
     if (s_host_frame && !m->prepare_running) s_host_frame(s_host_frame_context, m, r.p, 0);

@@ -16,10 +16,6 @@ const UiPendingRow kPending[] = {
     {"try_capture", "consumes nothing", "the binding capture"},
     {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
     {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
-    {"launcher_binds_sync_psx_pad_sources", "does nothing", "the binding services"},
-    {"launcher_binds_hydrate_snes_pad_names", "does nothing", "the binding services"},
-    {"launcher_binds_set_pad_button", "stores nothing", "the binding services"},
-    {"launcher_binds_prepare_psx_launch", "does nothing", "the binding services"},
 };
 
 } // namespace

@@ -54,9 +54,3 @@ int ui_pending_selected_capture_pad_instance(const LauncherModel*) {
 int ui_pending_s_automap_i() {
     return -1;
 }
-
-void ui_pending_launcher_binds_sync_psx_pad_sources(LauncherModel*, const LauncherPhysicalSource*, int) {}
-void ui_pending_launcher_binds_hydrate_snes_pad_names(LauncherModel*, const LauncherPhysicalSource*, int) {}
-void ui_pending_launcher_binds_set_pad_button(LauncherModel*, int, int, int, int, int) {}
-void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel*, const LauncherPhysicalSource*, int) {}
-

@@ -26,14 +26,3 @@ void ui_pending_artwork_gallery_free();
 bool ui_pending_try_capture(LauncherModel* model, const SDL_Event* event);
 int ui_pending_selected_capture_pad_instance(const LauncherModel* model);
 int ui_pending_s_automap_i();
-
-// Binding services called each frame and at the end of a run.
-void ui_pending_launcher_binds_sync_psx_pad_sources(LauncherModel* model, const LauncherPhysicalSource* pads,
-                                                    int count);
-void ui_pending_launcher_binds_hydrate_snes_pad_names(LauncherModel* model, const LauncherPhysicalSource* pads,
-                                                      int count);
-void ui_pending_launcher_binds_set_pad_button(LauncherModel* model, int player, int button, int kind, int number,
-                                              int direction);
-void ui_pending_launcher_binds_prepare_psx_launch(LauncherModel* model, const LauncherPhysicalSource* pads,
-                                                  int count);
-

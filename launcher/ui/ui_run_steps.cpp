@@ -1,6 +1,9 @@
 // Model-only steps of the frame loop.
 #include "launcher/ui/ui_run_steps.h"
 
+#include "launcher/bindings/launcher_binds.h"
+#include "launcher/bindings/launcher_binds_pad_profiles.h"
+
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +58,7 @@ void ui_map_all_dpad_step(LauncherModel* m) {
     if (tab < 0 || tab >= LAUNCHER_MAX_PLAYERS || m->pad_instance[tab] == 0) return;
     const int button = kExpect[m->capture_button];
     if (!(launcher_input_gamepad_button_mask(m->pad_instance[tab]) & (1u << button))) return;
-    ui_pending_launcher_binds_set_pad_button(m, tab + 1, m->capture_button, 1, button, 0);
+    launcher_binds_set_pad_button(m, tab + 1, m->capture_button, 1, button, 0);
     if (m->map_all_active) launcher_model_map_all_advance(m);
     else launcher_model_cancel_capture(m);
 }
@@ -95,6 +98,6 @@ int ui_run_result(LauncherPlatform* p, LauncherModel* m) {
     }
     const int result = m->exit_request;
     if (result == 1) launcher_debug_note_launch();
-    if (result == 1 || result == 3) ui_pending_launcher_binds_prepare_psx_launch(m, g_pads, g_pad_count);
+    if (result == 1 || result == 3) launcher_binds_prepare_psx_launch(m, g_pads, g_pad_count);
     return result;
 }
