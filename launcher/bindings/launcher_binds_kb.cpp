@@ -111,6 +111,8 @@ const RuiKbpAdapter kKbGbc = {"gbc",  nullptr, nullptr, nullptr, 1,       RUI_GB
 
 struct LabelIds {
     const LauncherSystemProfile* profile = nullptr;
+    const LauncherProfileButton* buttons = nullptr;
+    int count = -1;
     char text[RUI_KBP_MAX_INPUTS][24];
     const char* ids[RUI_KBP_MAX_INPUTS];
 };
@@ -120,8 +122,10 @@ RuiKbpAdapter s_generic, s_n64;
 // One id per entry of the profile's first 32 buttons: the name with letters
 // and digits lower-cased and anything else "_", else "button<index>".
 void kb_label_ids(LabelIds* out, const LauncherSystemProfile* profile) {
-    if (out->profile == profile) return;
+    if (out->profile == profile && out->buttons == profile->buttons && out->count == profile->button_count) return;
     out->profile = profile;
+    out->buttons = profile->buttons;
+    out->count = profile->button_count;
     for (int i = 0; i < RUI_KBP_MAX_INPUTS; ++i) {
         const char* name = i < profile->button_count && profile->buttons ? profile->buttons[i].name : nullptr;
         char* t = out->text[i];

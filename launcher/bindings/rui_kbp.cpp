@@ -565,7 +565,10 @@ int kbp_generic_read(const RuiKbpAdapter* a, int player, const char* file_path, 
         char* key = kbp_trim(line);
         char* value = eq + 1;
         char* alt = nullptr;
-        if (char* comma = strchr(value, ',')) {
+        // The comma key is a name of its own: only a comma after the first
+        // name's first character starts the alternate.
+        while (*value == ' ' || *value == '\t') ++value;
+        if (char* comma = *value ? strchr(value + 1, ',') : nullptr) {
             *comma = '\0';
             alt = kbp_trim(comma + 1);
         }

@@ -35,9 +35,12 @@ const BindsSubgroup kBindsSubgroups[] = {
      lmtool_binds_psx_keys},
     {"load",
      "HOST [--system NAME] [--config PATH] [--keybinds PATH] [--arrays 0|1] [--shortcuts N] [--fixed-controller] "
-     "[--no-profile] [button P B CODE | slot P B S CODE | field P I S KIND VALUE | pad P B KIND CODE DIR | "
+     "[--no-profile] [--pad NAME]... [button P B CODE | slot P B S CODE | field P I S KIND VALUE | pad P B KIND CODE DIR | "
      "padslot P B S KIND CODE DIR | reset P | camera A CODE | camera-reset | zapper M C | hotkey I KEYCODE MODS | "
-     "assist I SCANCODE | source P KIND GUID NAME | refresh]...",
+     "assist I SCANCODE | source P KIND GUID NAME | refresh | kb-supported|kb-stamp|kb-in-use P | kb-dir | "
+     "kb-list | kb-save P NAME OVERWRITE | kb-load P NAME | kb-rename OLD NEW | kb-delete NAME | kb-file P PATH | "
+     "snes-save|snes-delete|snes-apply|snes-exists P | snes-rename P NAME | psx-save|psx-delete|psx-apply P | "
+     "psx-rename P NAME | n64-save P | hydrate | sync | prepare]...",
      lmtool_binds_load},
 };
 

@@ -1,12 +1,19 @@
 // lmtool binds load: a launcher model, the binding bridge's load and its edits.
 //
 //   load HOST [--system NAME] [--config PATH] [--keybinds PATH] [--arrays 0|1]
-//        [--shortcuts N] [--fixed-controller] [--no-profile] [STEP]...
+//        [--shortcuts N] [--fixed-controller] [--no-profile] [--pad NAME]... [STEP]...
 //     button P B CODE | slot P B S CODE | field P I S KIND VALUE |
 //     pad P B KIND CODE DIR | padslot P B S KIND CODE DIR | reset P |
 //     camera A CODE | camera-reset | zapper M C | hotkey I KEYCODE MODS |
-//     assist I SCANCODE | source P KIND GUID NAME | refresh
+//     assist I SCANCODE | source P KIND GUID NAME | refresh |
+//     kb-supported|kb-stamp|kb-in-use P | kb-dir | kb-list | kb-save P NAME OVERWRITE |
+//     kb-load P NAME | kb-rename OLD NEW | kb-delete NAME | kb-file P PATH |
+//     snes-save|snes-delete|snes-apply|snes-exists P | snes-rename P NAME |
+//     psx-save|psx-delete|psx-apply P | psx-rename P NAME | n64-save P |
+//     hydrate | sync | prepare
 //
+// Each --pad attaches one SDL virtual pad of that name; the pads are polled
+// before every step.
 // HOST is cdi, snes, wii, psx, bare or none, as for "lmtool model". A host
 // with binding arrays gets a default record whose key b is scancode 4 + b and
 // pad b the code b + 1 for every player; --shortcuts N gives it N shortcuts
@@ -14,9 +21,10 @@
 // built. `source` also gives the seat NAME as its display name.
 //
 // Prints one JSON object: `results` (per step 1 when the model changed, else
-// 0; for `zapper` 1 when the NES file reads back the options), the console,
+// 0; for `zapper` 1 when the NES file reads back the options; the value of a
+// query and the result of a profile operation), the console,
 // the key file, the label tables, the arrays, the shortcut keys, each seat's
-// active button count and the Zapper flags.
+// active button count, the Zapper flags, the seats and the polled pads.
 #include "tools/lmtool/lmtool.h"
 #include "tools/lmtool/lmtool_binds.h"
 
@@ -34,10 +42,7 @@
 
 namespace {
 
-struct StepForm {
-    const char* name;
-    const char* args; // one letter per argument: s text, i int
-};
+using StepForm = LmtoolBindsStepForm;
 
 const StepForm kSteps[] = {
     {"button", "iii"},   {"slot", "iiii"},   {"field", "iiiii"}, {"pad", "iiiii"},   {"padslot", "iiiiii"},
@@ -56,6 +61,7 @@ bool parse_steps(int argc, char** argv, int first, std::vector<Step>* steps) {
         const StepForm* form = nullptr;
         for (const StepForm& f : kSteps)
             if (strcmp(argv[i], f.name) == 0) form = &f;
+        if (!form) form = lmtool_binds_services_form(argv[i]);
         if (!form) return false;
         int n = (int)strlen(form->args);
         if (i + 1 + n > argc) return false;
@@ -125,7 +131,7 @@ void print_codes(const char* key, const int32_t (*rows)[LAUNCHER_BIND_SLOTS]) {
 
 const char kUsage[] =
     "load HOST [--system NAME] [--config PATH] [--keybinds PATH] [--arrays 0|1] [--shortcuts N] "
-    "[--fixed-controller] [--no-profile] [STEP]...";
+    "[--fixed-controller] [--no-profile] [--pad NAME]... [STEP]...";
 
 } // namespace
 
@@ -140,6 +146,7 @@ int lmtool_binds_load(int argc, char** argv) {
     static int32_t no_keys[LAUNCHER_ASSIST_SLOTS], no_pads[LAUNCHER_ASSIST_SLOTS];
     static const char* names[LAUNCHER_ASSIST_SLOTS];
     std::string host_name = argv[0], system, config, keybinds;
+    std::vector<std::string> pad_names;
     bool have_system = false, have_config = false, have_keybinds = false, fixed_on = false, no_profile = false;
     int arrays = -1, shortcuts = -1;
     int i = 1;
@@ -158,6 +165,7 @@ int lmtool_binds_load(int argc, char** argv) {
         if (opt == "--system") system = v, have_system = true;
         else if (opt == "--config") config = v, have_config = true;
         else if (opt == "--keybinds") keybinds = v, have_keybinds = true;
+        else if (opt == "--pad") pad_names.push_back(v);
         else if (opt == "--arrays" && lmtool_binds_int(v, &arrays) && (arrays == 0 || arrays == 1)) continue;
         else if (opt == "--shortcuts" && lmtool_binds_int(v, &shortcuts) && shortcuts >= 0 &&
                  shortcuts <= LAUNCHER_ASSIST_SLOTS)
@@ -193,19 +201,26 @@ int lmtool_binds_load(int argc, char** argv) {
             host.default_settings = &defaults;
         }
     }
+    if (!lmtool_binds_services_attach(pad_names)) return 1;
     launcher_model_init(&model, &settings, host_ptr, nullptr);
     if (no_profile) model.profile = nullptr;
     launcher_binds_load(&model, host_ptr ? host.config_path : nullptr, host_ptr ? host.keybinds_path : nullptr);
 
-    std::vector<int> results;
+    std::vector<std::string> results;
     for (const Step& s : steps) {
+        lmtool_binds_services_poll();
         before = model;
-        int r = run_step(&model, s, have_keybinds && !keybinds.empty() ? keybinds.c_str() : "keybinds.ini");
-        results.push_back(r >= 0 ? r : memcmp(&before, &model, sizeof model) != 0);
+        std::string value;
+        if (!lmtool_binds_services_run(&model, s.form->name, s.text, s.num, &value)) {
+            int r = run_step(&model, s, have_keybinds && !keybinds.empty() ? keybinds.c_str() : "keybinds.ini");
+            if (r >= 0) value = std::to_string(r);
+        }
+        results.push_back(value.empty() ? std::to_string(memcmp(&before, &model, sizeof model) != 0) : value);
     }
 
-    printf("{\"results\":");
-    lmtool_binds_int_array(stdout, results.data(), (int)results.size());
+    printf("{\"results\":[");
+    for (size_t r = 0; r < results.size(); ++r) printf("%s%s", r ? "," : "", results[r].c_str());
+    printf("]");
     printf(",\"console\":");
     if (model.profile && model.profile->console_id) lmtool_json_string(stdout, model.profile->console_id);
     else printf("null");
@@ -236,6 +251,8 @@ int lmtool_binds_load(int argc, char** argv) {
     for (int p = 0; p < LAUNCHER_MAX_PLAYERS; ++p) active[p] = launcher_model_active_button_count(&model, p);
     printf(",\"active_buttons\":");
     lmtool_binds_int_array(stdout, active, LAUNCHER_MAX_PLAYERS);
-    printf(",\"zapper\":[%d,%d]}\n", model.zapper_mouse, model.zapper_crosshair);
+    printf(",\"zapper\":[%d,%d]", model.zapper_mouse, model.zapper_crosshair);
+    lmtool_binds_services_print_seats(&model);
+    printf("}\n");
     return 0;
 }

@@ -120,7 +120,7 @@ class Routing(Bridge):
     EIGHT = [8] * 8
     CASES = [
         ("snes", ["--system", "SUPER NINTENDO", "--arrays", 0], ["keybinds.ini"], ["keybinds.ini"],
-         [12] * 8, [0] * 8, [12, 12] + [0] * 6, [0] * 8, 0, 16),
+         [12] * 8, [0] * 8, [12] * 8, [0] * 8, 0, 16),
         ("3do", ["--system", "3DO", "--arrays", 0], ["keybinds.ini"], ["keybinds.ini"],
          [11] * 8, [0] * 8, [11, 11] + [0] * 6, [0] * 8, 0, 16),
         ("gba", ["--system", "GAME BOY ADVANCE", "--arrays", 0], ["input.ini", "keybinds.ini"], ["keybinds.ini"],
