@@ -565,10 +565,12 @@ int kbp_generic_read(const RuiKbpAdapter* a, int player, const char* file_path, 
         char* key = kbp_trim(line);
         char* value = eq + 1;
         char* alt = nullptr;
-        // The comma key is a name of its own: only a comma after the first
-        // name's first character starts the alternate.
+        // With one slot the comma key is a name of its own ("c = ,"): only a
+        // comma after the name's first character ends it. With two slots a
+        // comma always starts the alternate.
         while (*value == ' ' || *value == '\t') ++value;
-        if (char* comma = *value ? strchr(value + 1, ',') : nullptr) {
+        char* from = a->slots == 1 && *value ? value + 1 : value;
+        if (char* comma = strchr(from, ',')) {
             *comma = '\0';
             alt = kbp_trim(comma + 1);
         }
