@@ -160,6 +160,7 @@ void snes_gamepad_read_config_order(int player, char out[SNES_PAD_ENTRIES][SNES_
 }
 
 int snes_gamepad_write_config_order(int player, const char entries[SNES_PAD_ENTRIES][SNES_PAD_NAME_SIZE]) {
+    if (player < 0 || player >= SNES_PAD_PLAYERS || !entries) return 0;
     return write("GamepadMap", map_key(player), joined(entries));
 }
 

@@ -188,6 +188,21 @@ TEST(Claims, SavedNameBeatsTheDevice) {
     EXPECT_STREQ(c.m->pad_display_name[1], "Pad B");
 }
 
+TEST(Claims, BadSnesIndexesWriteNothing) {
+    ScratchFolder folder;
+    Snes c;
+    for (int player : {-1, 8}) {
+        EXPECT_EQ(snes_gamepad_reset_player(player), 0);
+        snes_gamepad_set_button(c.m.get(), player, 0, 1, 0, 0);
+    }
+    snes_gamepad_set_button(c.m.get(), 0, 12, 1, 0, 0);
+    snes_gamepad_set_button(c.m.get(), 0, -1, 1, 0, 0);
+    EXPECT_FALSE(folder.has("config.ini"));
+    char entries[SNES_PAD_ENTRIES][SNES_PAD_NAME_SIZE];
+    snes_gamepad_read_config_order(9, entries);
+    EXPECT_STREQ(entries[6], "B");
+}
+
 // ---- PlayStation
 
 struct Psx {
