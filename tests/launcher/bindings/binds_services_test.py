@@ -240,6 +240,16 @@ class Failures(Services):
         self.assertEqual(out["pad_bind_label"][0][4], "B")
         self.assertEqual(out["seats"][0]["pad_display_name"], "Pad")
 
+    def test_profile_load_that_cannot_be_written_fails(self):
+        self.load("snes", *SNES, "button", 1, 0, 89, "kb-save", 1, "P", 0)
+        self.load("snes", *SNES, "button", 1, 0, 90)
+        before = self.sha("keybinds.ini")
+        self.assertGreater(os.path.getsize(self.path("keybinds.ini")), 1024)
+        out = self.load("snes", *SNES, "kb-load", 1, "P", "kb-in-use", 1, limited=True)
+        self.assertEqual(out["results"], [6, ""])
+        self.assertEqual(self.sha("keybinds.ini"), before)
+        self.assertEqual(out["bind_label"][0][0], "Keypad 2")
+
     def test_psx_profile_save_that_fails_changes_nothing(self):
         self.load("psx", *PSX)
         self.put("input.ini", self.PAD + self.get("input.ini"))
