@@ -219,12 +219,16 @@ bool ui_text_link(const char* label, const char* url) {
     return pressed;
 }
 
-void ui_item_tooltip(UiDelay delay, const char* text) {
-    if (!text || !*text || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
+bool ui_item_tooltip_due(UiDelay delay) {
+    if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return false;
     float wanted = delay == UI_DELAY_SHORT ? kUiDelayShort : kUiDelayNormal;
     // The timer sums frame times; a sum that lands a rounding step short of
     // the delay still counts as there.
-    if (last_item_hover_time() + 1e-4f < wanted) return;
+    return last_item_hover_time() + 1e-4f >= wanted;
+}
+
+void ui_item_tooltip(UiDelay delay, const char* text) {
+    if (!text || !*text || !ui_item_tooltip_due(delay)) return;
     ImGui::SetTooltip("%s", text);
 }
 

@@ -80,6 +80,9 @@ enum UiDelay { UI_DELAY_SHORT, UI_DELAY_NORMAL };
 constexpr float kUiDelayShort = 0.15f;
 constexpr float kUiDelayNormal = 0.40f;
 void ui_item_tooltip(UiDelay delay, const char* text);
+// True when the last item has been hovered for the delay (a tooltip of its
+// own is then drawn by the caller).
+bool ui_item_tooltip_due(UiDelay delay);
 
 // --- progress bar; a negative fraction draws a moving segment (0.3 of the
 // width) that depends on ImGui::GetTime() only.

@@ -22,6 +22,7 @@
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/imgui_compat.h"
+#include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_fonts.h"
@@ -153,7 +154,7 @@ void frame_content(Run& r) {
     } else if (m->prepare_running) {
         ui_pending_draw_setup_wizard_modal(m, *r.theme);
     } else {
-        ui_pending_draw_ui(m, *r.theme, r.p->logical_width);
+        draw_ui(m, *r.theme, r.p->logical_width);
     }
 }
 
@@ -231,6 +232,10 @@ bool keep_running(const Run& r) {
 void launcher_backend_set_assets_directory(const char* dir) {
     g_assets_set = dir != nullptr;
     g_assets_dir = dir ? dir : "";
+}
+
+const RecompLauncherCHostControls* launcher_backend_host_controls(void) {
+    return s_host_controls;
 }
 
 void recomp_launcher_set_host_controls(const RecompLauncherCHostControls* controls) {

@@ -28,6 +28,8 @@ typedef int (*RecompLauncherLoadingStatus)(void* user, int cancel, char* status,
 // (the callback is then still driven to its end, with cancel set).
 int recomp_launcher_run_loading(const char* title, const RecompLauncherCHost* host, const char* assets_dir,
                                 RecompLauncherLoadingStatus status, void* user);
+// The host controls table installed, or null.
+const RecompLauncherCHostControls* launcher_backend_host_controls(void);
 // "Dear ImGui".
 const char* launcher_backend_name(void);
 // Runs the launcher window from set-up to shutdown: 1 play, 2 closed,

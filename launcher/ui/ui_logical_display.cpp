@@ -13,20 +13,31 @@ bool ui_driver_has_global_mouse(const char* driver) {
     return false;
 }
 
-void apply_logical_display(LauncherPlatform* p) {
-    if (!p || !p->window) return;
-    ImGuiIO& io = ImGui::GetIO();
-    const Uint32 flags = SDL_GetWindowFlags(p->window);
-    if (flags & SDL_WINDOW_MINIMIZED) {
+void ui_logical_display_feed(ImGuiIO& io, const UiDisplayFacts& f) {
+    if (f.minimised) {
         io.DisplaySize = ImVec2(0, 0);
         return;
     }
-    const float scale = p->ui_scale > 0.0f ? p->ui_scale : 1.0f;
-    io.DisplaySize = ImVec2((float)p->logical_width, (float)p->logical_height);
+    const float scale = f.ui_scale > 0.0f ? f.ui_scale : 1.0f;
+    io.DisplaySize = ImVec2((float)f.logical_w, (float)f.logical_h);
     io.DisplayFramebufferScale = ImVec2(scale, scale);
-    if (!ui_driver_has_global_mouse(SDL_GetCurrentVideoDriver()) || !(flags & SDL_WINDOW_INPUT_FOCUS)) return;
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(p->window, &wx, &wy);
-    io.MousePos = ImVec2((float)(gx - wx) / scale, (float)(gy - wy) / scale);
+    if (!ui_driver_has_global_mouse(f.driver) || !f.focused) return;
+    io.MousePos = ImVec2((float)(f.global_x - f.window_x) / scale, (float)(f.global_y - f.window_y) / scale);
+}
+
+void apply_logical_display(LauncherPlatform* p) {
+    if (!p || !p->window) return;
+    const Uint32 flags = SDL_GetWindowFlags(p->window);
+    UiDisplayFacts f{};
+    f.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    f.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    f.driver = SDL_GetCurrentVideoDriver();
+    f.logical_w = p->logical_width;
+    f.logical_h = p->logical_height;
+    f.ui_scale = p->ui_scale;
+    if (!f.minimised && f.focused && ui_driver_has_global_mouse(f.driver)) {
+        SDL_GetGlobalMouseState(&f.global_x, &f.global_y);
+        SDL_GetWindowPosition(p->window, &f.window_x, &f.window_y);
+    }
+    ui_logical_display_feed(ImGui::GetIO(), f);
 }

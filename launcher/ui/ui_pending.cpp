@@ -5,8 +5,6 @@ namespace {
 
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"draw_ui", "the backdrop, an empty full-window window without background and the built-in browser's popup",
-     "frame composition"},
     {"draw_custom_content", "draws nothing (view 10)", "the custom-content page"},
     {"content_pick", "starts no import", "the custom-content page"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
@@ -16,6 +14,24 @@ const UiPendingRow kPending[] = {
     {"try_capture", "consumes nothing", "the binding capture"},
     {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
     {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
+    {"draw_dashboard", "draws nothing (view 0)", "the Home dashboard"},
+    {"draw_settings", "draws nothing (view 1)", "the Settings page"},
+    {"draw_netplay", "draws nothing (view 3)", "the netplay lobby list"},
+    {"draw_mods", "draws nothing (view 4)", "the Mods page"},
+    {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
+    {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
+    {"draw_netplay_mode_page", "draws nothing (view 8)", "the netplay mode page"},
+    {"draw_netplay_signin_page", "draws nothing (view 9)", "the netplay sign-in page"},
+    {"launcher_modal", "draws nothing for the named launcher modal", "the launcher modals"},
+    {"np_modal", "draws nothing for the named netplay modal", "the netplay modals"},
+    {"np_lobby_snapshot", "an empty snapshot: a guest, nobody seated", "the netplay lobby room"},
+    {"footer_host_action", "does nothing", "the netplay lobby list"},
+    {"np_connect_and_list", "does nothing", "the netplay lobby list"},
+    {"np_automatch_queue", "does nothing", "the netplay automatch"},
+    {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
+    {"np_lobby_start", "does nothing", "the netplay lobby room"},
+    {"np_open_name_modal", "does nothing", "the netplay player modal"},
+    {"np_effective_name", "an empty name", "the netplay player modal"},
 };
 
 } // namespace

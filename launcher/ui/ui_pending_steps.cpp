@@ -17,20 +17,6 @@ void backdrop() {
 
 } // namespace
 
-void ui_pending_draw_ui(LauncherModel* m, const LauncherTheme& theme, int) {
-    backdrop();
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vp->Pos);
-    ImGui::SetNextWindowSize(vp->Size);
-    ImGui::Begin("##launcher", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    ImGui::End();
-    draw_builtin_picker_modal(m, theme);
-    // Until the views show the progress window, the frame polls the job.
-    if (m && m->setup_active) launcher_model_poll_prepare_disc(m);
-}
-
 void ui_pending_draw_custom_content(LauncherModel*, const LauncherTheme&) {}
 
 void ui_pending_content_pick(LauncherModel*, const RecompLauncherCCustomContentType*) {}
@@ -53,4 +39,27 @@ int ui_pending_selected_capture_pad_instance(const LauncherModel*) {
 }
 int ui_pending_s_automap_i() {
     return -1;
+}
+
+void ui_pending_draw_dashboard(LauncherModel*, const LauncherTheme&, int) {}
+void ui_pending_draw_settings(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_netplay_mode_page(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_netplay_signin_page(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_launcher_modal(const char*, LauncherModel*, const LauncherTheme&) {}
+void ui_pending_np_modal(const char*, LauncherModel*, const LauncherTheme&) {}
+LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
+    return LobbySnapshot{};
+}
+void ui_pending_footer_host_action(LauncherModel*) {}
+void ui_pending_np_connect_and_list(LauncherModel*) {}
+void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
+void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
+void ui_pending_np_lobby_start(LauncherModel*) {}
+void ui_pending_np_open_name_modal(LauncherModel*) {}
+const char* ui_pending_np_effective_name(const LauncherModel*) {
+    return "";
 }

@@ -11,7 +11,6 @@
 #include "launcher/ui/ui_jobs.h"
 
 // Frame composition: the backdrop and an empty full-viewport window.
-void ui_pending_draw_ui(LauncherModel* model, const LauncherTheme& theme, int logical_width);
 void ui_pending_draw_custom_content(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_content_pick(LauncherModel* model, const RecompLauncherCCustomContentType* type);
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
@@ -26,3 +25,33 @@ void ui_pending_artwork_gallery_free();
 bool ui_pending_try_capture(LauncherModel* model, const SDL_Event* event);
 int ui_pending_selected_capture_pad_instance(const LauncherModel* model);
 int ui_pending_s_automap_i();
+
+// --- the frame composition's placeholders: the pages and modals of later
+// components, and the netplay actions.
+struct LobbySnapshot {
+    bool host;
+    int seated;
+    bool rom_missing;
+    int mod_files_missing;
+    int not_ready;
+    int files_missing;
+};
+void ui_pending_draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int window_width);
+void ui_pending_draw_settings(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_netplay_mode_page(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_netplay_signin_page(LauncherModel* model, const LauncherTheme& theme);
+// One launcher modal or netplay modal, by its title.
+void ui_pending_launcher_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_np_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
+LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel* model);
+void ui_pending_footer_host_action(LauncherModel* model);
+void ui_pending_np_connect_and_list(LauncherModel* model);
+void ui_pending_np_automatch_queue(LauncherModel* model, const char* queue);
+void ui_pending_lobby_pick_game_rom(LauncherModel* model);
+void ui_pending_np_lobby_start(LauncherModel* model);
+void ui_pending_np_open_name_modal(LauncherModel* model);
+const char* ui_pending_np_effective_name(const LauncherModel* model);

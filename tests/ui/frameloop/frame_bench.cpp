@@ -1,4 +1,4 @@
-// The CD-i launcher frame against an empty Dear ImGui frame on the same
+// The CD-i launcher Home frame against an empty Dear ImGui frame on the same
 // window, under a private Xvfb with llvmpipe. Counters: mean and p95 ms per
 // frame, and heap allocations per frame in the frame content; the shell
 // frame's mean over the empty frame's is printed at the end.
@@ -16,9 +16,11 @@
 
 #include "launcher/model/launcher_platform.h"
 #include "launcher/ui/ui_backdrop.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/model/launcher_model_init.h"
+#include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/alloc_count.h"
+#include "tests/support/launcher_hosts.h"
 #include "tests/support/xvfb_display.h"
 
 namespace {
@@ -42,6 +44,10 @@ bool open_window() {
     launcher_theme_for_game(&g_theme, "cdi");
     g_th = &g_theme;
     g_model = std::make_unique<LauncherModel>();
+    RecompLauncherCHost host;
+    LauncherTestPrefs prefs{};
+    launcher_test_host_cdi(&host, nullptr, &prefs);
+    launcher_model_init(g_model.get(), nullptr, &host, nullptr);
     g_open = true;
     return true;
 }
@@ -56,7 +62,7 @@ uint64_t frame(Content content) {
     uint64_t allocs = 0;
     const uint64_t before = alloc_count();
     if (content == kShell) {
-        ui_pending_draw_ui(g_model.get(), g_theme, g_platform.logical_width);
+        draw_ui(g_model.get(), g_theme, g_platform.logical_width);
     } else if (content == kBackdrop) {
         const ImGuiViewport* vp = ImGui::GetMainViewport();
         draw_crt_background(vp->Pos, vp->Size);
@@ -105,12 +111,13 @@ void BM_EmptyImguiFrame(benchmark::State& state) {
 void BM_CdiBackdropOnly(benchmark::State& state) {
     run(state, kBackdrop);
 }
-void BM_CdiShellFrame(benchmark::State& state) {
+// One Home frame of the CD-i host: header, body, footer with PLAY.
+void BM_CdiHomeFrame(benchmark::State& state) {
     run(state, kShell);
 }
 BENCHMARK(BM_EmptyImguiFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CdiBackdropOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CdiShellFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CdiHomeFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -119,7 +126,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_mean_ms[0] > 0 && g_mean_ms[1] > 0)
-        printf("shell frame / empty frame: %.2f (goal 1.5 or less)\n", g_mean_ms[1] / g_mean_ms[0]);
+        printf("CD-i Home frame / empty frame: %.2f\n", g_mean_ms[1] / g_mean_ms[0]);
     if (g_open) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
