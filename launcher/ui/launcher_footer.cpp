@@ -114,16 +114,9 @@ void play_area(LauncherModel* m, ImVec2 p, float w, float row_top) {
         ui_note_item("footer.netplay");
     }
     if (m->view == 8) return;
-    const bool can = launcher_model_can_launch(m) != 0;
-    launcher_model_tpak_blocking_port(m);
-    launcher_model_host_card_blocking_slot(m);
-    const bool prompt = launcher_model_bios_blocks_play(m) != 0;
-    const bool announced = launcher_model_launch_announced(m) != 0;
-    const bool sources = launcher_model_rom_sources_ready(m) != 0;
     bool enabled = false;
-    if ((can || prompt) && sources) enabled = !announced && !launcher_model_custom_content_busy(m);
-    const char* label = m->opened_over_game ? "RESUME" : (m->system_media_title ? "LAUNCH" : "PLAY");
-    if (announced) label = "Launching...";
+    const char* label = footer_play_state(m, &enabled);
+    const bool announced = strcmp(label, "Launching...") == 0;
     ImGui::SetCursorScreenPos(ImVec2(play_x, row_top));
     if (focus_pending) ImGui::SetKeyboardFocusHere();
     const bool pressed = neon_cta("##play", launcher_i18n_text(label), ImVec2(210, 46), enabled, true);
@@ -299,6 +292,16 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
 }
 
 } // namespace
+
+const char* footer_play_state(const LauncherModel* m, bool* enabled) {
+    const bool can = launcher_model_can_launch(m) != 0;
+    const bool prompt = launcher_model_bios_blocks_play(m) != 0;
+    const bool announced = launcher_model_launch_announced(m) != 0;
+    const bool sources = launcher_model_rom_sources_ready(m) != 0;
+    *enabled = (can || prompt) && sources && !announced && !launcher_model_custom_content_busy(m);
+    if (announced) return "Launching...";
+    return m->opened_over_game ? "RESUME" : (m->system_media_title ? "LAUNCH" : "PLAY");
+}
 
 int footer_play_reason(const LauncherModel* m, char* out, size_t size) {
     const char* n = noun(m);

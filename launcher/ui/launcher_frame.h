@@ -26,3 +26,6 @@ int frame_back_target(int view);
 void frame_lobby_label(const LauncherModel* model, char* out, size_t size);
 // The row (1..13) of the disabled PLAY's reason and its text.
 int footer_play_reason(const LauncherModel* model, char* out, size_t size);
+// PLAY's label ("PLAY", "RESUME", "LAUNCH" or "Launching...") and whether
+// it is enabled.
+const char* footer_play_state(const LauncherModel* model, bool* enabled);
