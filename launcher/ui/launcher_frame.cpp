@@ -19,10 +19,6 @@
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
-const char* const kViewNames[11] = {"Dashboard", "Settings", "Controller",   "Netplay",      "Mods",
-                                    "Assist Tools", "Credits", "Lobby", "Netplay mode", "Sign in",
-                                    "Custom Content"};
-
 bool g_disc_note_reveal;
 float g_disc_note_top, g_disc_note_bottom;
 bool g_lobby_settings_synced;
@@ -288,10 +284,12 @@ void draw_ui(LauncherModel* m, const LauncherTheme& th, int window_width) {
     ImGui::SetNextWindowSize(vp->Size);
     draw_crt_background(vp->Pos, vp->Size);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f); // no frame around the whole window
     ImGui::Begin("##launcher", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
     ImGui::PopStyleColor();
     lobby_follow(m);
 

@@ -3,10 +3,11 @@
 #pragma once
 #include <cstddef>
 
+#include "launcher/model/launcher_labels.h"
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_theme.h"
 
-extern const char* const kViewNames[11];
+// kViewNames lives with the model's labels.
 
 // The game panel's request to scroll the disc note into the body.
 extern bool g_disc_note_reveal;

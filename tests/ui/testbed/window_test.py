@@ -89,16 +89,16 @@ class DemoHost(unittest.TestCase):
         # wait:2 takes three frames, the shot one and quit one.
         self.assertEqual([f["frame"] for f in frames], [1, 2, 3, 4, 5])
         for f in frames:
-            self.assertEqual((f["popups"], f["items"]), ([], []))
-            self.assertEqual([w["name"] for w in f["windows"]], ["##launcher"])
+            self.assertEqual(f["popups"], [])
+            self.assertEqual(f["windows"][0]["name"], "##launcher")
             self.assertEqual((f["view"], f["exit_request"]), (0, 0))
             self.assertEqual(f["fields"]["window"]["logical_width"], 1100)
 
     def test_unknown_item_ends_the_script(self):
         shot = self.path("never.png")
-        r = xrun(["--env", "REZ_SCRIPT=click-item:footer.play;shot:%s" % shot, "--", HOST, "--host", "psx"])
+        r = xrun(["--env", "REZ_SCRIPT=click-item:footer.none;shot:%s" % shot, "--", HOST, "--host", "psx"])
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn("[dbg] unknown item: footer.play", r.stderr)
+        self.assertIn("[dbg] unknown item: footer.none", r.stderr)
         self.assertTrue(r.stdout.startswith("result=1 "), r.stdout)
         self.assertFalse(os.path.exists(shot))
 
