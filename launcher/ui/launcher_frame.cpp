@@ -15,7 +15,7 @@
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_jobs.h"
+#include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
@@ -221,7 +221,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
 }
 
 void modals(LauncherModel* m, const LauncherTheme& th) {
-    if (ui_launch_jobs_running()) return;
+    if (s_launch_commit && s_launch_commit->job.running) return; // its progress window is the only dialog
     if (launcher_model_custom_content_available(m)) ui_pending_launcher_modal("Import custom content", m, th);
     ui_pending_draw_setup_wizard_modal(m, th);
     ui_pending_launcher_modal("Switch BIOS?", m, th);
