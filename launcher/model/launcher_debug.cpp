@@ -31,6 +31,7 @@ char* g_cmds[kMaxCommands];
 int g_cmd_count;
 int g_cmd_index;
 int g_wait_frames;
+int g_key_held; // SDL keycode down since the last step, 0 none
 bool g_wait_play;
 bool g_resume_after_launch;
 bool g_active;
@@ -81,6 +82,23 @@ void push_mouse(const LauncherPlatform* p, int x, int y, int button) {
         e.button.y = y;
         SDL_PushEvent(&e);
     }
+}
+
+void push_key(const LauncherPlatform* p, int keycode, bool down) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.windowID = window_id(p);
+    e.key.keysym.sym = keycode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+    SDL_PushEvent(&e);
+}
+
+void release_key(const LauncherPlatform* p) {
+    if (!g_key_held) return;
+    push_key(p, g_key_held, false);
+    g_key_held = 0;
 }
 
 void click_at(const LauncherPlatform* p, float x, float y, int button) {
@@ -353,8 +371,12 @@ void launcher_debug_note_launch(void) {
 
 int launcher_debug_step_impl(LauncherPlatform* p, LauncherModel* m) {
     if (!g_active) return 0;
+    release_key(p);
     if (m) {
         if (m->exit_request) return 0;
+        // A launch on its way (the button's or the script's) is not cut
+        // short by the script's end.
+        if (!g_wait_play && launcher_model_launch_announced(m)) return 0;
         if (g_wait_play) {
             if (launcher_model_launch_announced(m)) return 0;
             g_wait_play = false;
@@ -396,18 +418,12 @@ int launcher_debug_step_pending(LauncherPlatform* p) {
     return launcher_debug_step_impl(p, nullptr);
 }
 
+// The key goes down now and up at the next step, so the GUI sees it held
+// for a frame (a press and release in one frame's events is never seen).
 void synth_key(LauncherPlatform* p, int keycode) {
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.windowID = window_id(p);
-    e.key.keysym.sym = keycode;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    release_key(p);
+    push_key(p, keycode, true);
+    g_key_held = keycode;
 }
 
 static void write_to_file(void* context, void* data, int size) {

@@ -59,6 +59,15 @@ bool focus_shortcut() {
            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace), false);
 }
 
+// Keyboard focus onto the item just drawn. 1.86's SetKeyboardFocusHere
+// reaches text inputs only, so the navigation id is set directly.
+void focus_last_item() {
+    ImGuiContext& g = *GImGui;
+    ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+    g.NavDisableHighlight = false;
+    g.NavDisableMouseHover = g.NavMousePosDirty = true;
+}
+
 void home_left(LauncherModel* m, float row_top) {
     if (is_ps2_host(m)) return;
     const RecompLauncherCHostControls* hc = launcher_backend_host_controls();
@@ -99,28 +108,27 @@ void play_tooltip(const LauncherModel* m) {
 }
 
 void play_area(LauncherModel* m, ImVec2 p, float w, float row_top) {
-    const bool focus = focus_shortcut();
-    bool focus_pending = focus;
+    bool focus_pending = focus_shortcut();
     const float play_x = p.x + w - 210;
     if (m->opened_over_game) {
         ImGui::SetCursorScreenPos(ImVec2(play_x - 170 - 12, row_top));
-        if (focus_pending) ImGui::SetKeyboardFocusHere(), focus_pending = false;
         if (ImGui::Button(launcher_i18n_text("QUIT GAME"), ImVec2(170, 46))) m->exit_request = 2;
         ui_note_item("footer.quit");
+        if (focus_pending) focus_last_item(), focus_pending = false;
     } else if (m->netplay_offered && m->view >= 0 && m->view <= 2) {
         ImGui::SetCursorScreenPos(ImVec2(play_x - 170 - 12, row_top));
-        if (focus_pending) ImGui::SetKeyboardFocusHere(), focus_pending = false;
         if (ImGui::Button(launcher_i18n_text("NETPLAY"), ImVec2(170, 46))) launcher_model_set_view(m, 8);
         ui_note_item("footer.netplay");
+        if (focus_pending) focus_last_item(), focus_pending = false;
     }
     if (m->view == 8) return;
     bool enabled = false;
     const char* label = footer_play_state(m, &enabled);
     const bool announced = strcmp(label, "Launching...") == 0;
     ImGui::SetCursorScreenPos(ImVec2(play_x, row_top));
-    if (focus_pending) ImGui::SetKeyboardFocusHere();
     const bool pressed = neon_cta("##play", launcher_i18n_text(label), ImVec2(210, 46), enabled, true);
     ui_note_item("footer.play");
+    if (focus_pending) focus_last_item();
     if (!enabled && !announced) {
         play_tooltip(m);
         if (m->setup_mode && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) && ImGui::IsMouseClicked(0))

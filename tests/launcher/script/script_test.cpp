@@ -130,12 +130,16 @@ TEST_F(ScriptTest, ClicksTextAndPads) {
     EXPECT_EQ(31, e[0].cbutton.button);
     step();
     e = events();
-    ASSERT_EQ(2u, e.size());
+    ASSERT_EQ(1u, e.size()); // down now, up at the next step: held for a frame
     EXPECT_EQ(SDLK_ESCAPE, e[0].key.keysym.sym);
-    EXPECT_EQ((Uint32)SDL_KEYUP, e[1].type);
+    EXPECT_EQ((Uint32)SDL_KEYDOWN, e[0].type);
     std::string err;
     step(&err);
     EXPECT_EQ("[dbg] unknown key: NoSuchKey\n", err);
+    e = events();
+    ASSERT_EQ(1u, e.size());
+    EXPECT_EQ(SDLK_ESCAPE, e[0].key.keysym.sym);
+    EXPECT_EQ((Uint32)SDL_KEYUP, e[0].type);
 }
 
 TEST_F(ScriptTest, PlayRefusedQuits) {
