@@ -190,6 +190,17 @@ TEST(FrameFooter, Labels) {
     EXPECT_STREQ(footer_play_state(c.m.get(), &enabled), "Launching...");
     EXPECT_FALSE(enabled);
     c.m->launch_state = 0;
+    c.m->opened_over_game = 0;
+    // A retail BIOS that is valid but not built in: not launchable, yet PLAY
+    // is enabled and leads to the BIOS prompt.
+    c.m->bios_ok = 0;
+    c.m->bios_file_name = nullptr;
+    c.m->bios_needs_build = 1;
+    snprintf(c.m->settings.bios_path, sizeof c.m->settings.bios_path, "%s", "/bios/cdimono1.rom");
+    EXPECT_STREQ(footer_play_state(c.m.get(), &enabled), "PLAY");
+    EXPECT_TRUE(enabled);
+    c.ready();
+    c.m->opened_over_game = 1;
 
     ImguiHeadless gui;
     run_frames(gui, c, 2);
