@@ -15,6 +15,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 DEMO = sys.argv.pop(1)
@@ -45,16 +46,7 @@ def named(entries, name):
     return next((e for e in entries if e["name"] == name), None)
 
 
-class LoadingWindow(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
+class LoadingWindow(ScratchCase):
 
     def test_script_quit_cancels_and_the_callback_ends_it(self):
         image = self.path("I.png")

@@ -13,6 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -22,20 +23,10 @@ ACCENT2 = (240, 193, 99)
 PAD = 24  # the CD-i style's window padding
 
 
-class FrameWindow(unittest.TestCase):
+class FrameWindow(ScratchCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-        with open(self.path("d.cue"), "w") as f:
-            f.write('FILE "d.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
-        with open(self.path("d.bin"), "wb") as f:
-            f.truncate(2352 * 1000)
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
+        super().setUp()
+        self.write_disc()
 
     def run_host(self, script, status):
         log = self.path("F")

@@ -11,6 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import ScratchCase, result_line  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -19,22 +20,11 @@ MARKS = ["rui:backend_run:begin", "rui:imgui_gl_ready", "rui:textures_loaded", "
 FLAG_LINE = "[rui] no flag sheet at assets/img/flags.png; flags fall back to the emoji provider"
 
 
-def result_line(stdout):
-    # The binding load reports the key file it reads or creates before the result.
-    return next((line for line in stdout.splitlines() if not line.startswith("[Keybinds] ")), "")
-
-
 def xrun(args, timeout=120):
     return subprocess.run([XRUN, *args], capture_output=True, text=True, timeout=timeout)
 
 
-class FrameLoopWindow(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
+class FrameLoopWindow(ScratchCase):
 
     def test_smoke_frames_and_boot_marks(self):
         log = os.path.join(self.dir, "F")

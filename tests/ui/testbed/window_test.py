@@ -11,6 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -52,16 +53,7 @@ class Xrun(unittest.TestCase):
         self.assertEqual(xrun(["--env", "NOEQUALS", "--", "/bin/true"]).returncode, 2)
 
 
-class DemoHost(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
+class DemoHost(ScratchCase):
 
     def test_bad_flags_exit_2(self):
         for args in (["--host", "nes"], ["--bogus"], ["--system"], ["--system", "NO SUCH CONSOLE"],

@@ -1,0 +1,32 @@
+"""What the launcher window tests share: a scratch folder per case, a small
+disc image to hand the host, and the host's result line among its output."""
+import os
+import tempfile
+import unittest
+
+
+class ScratchCase(unittest.TestCase):
+    """A test case with its own temporary folder, `self.dir`."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write_disc(self, name="d.cue"):
+        """A one-track CUE with a 1,000-sector image beside it; its path."""
+        with open(self.path(name), "w") as f:
+            f.write('FILE "d.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+        with open(self.path("d.bin"), "wb") as f:
+            f.truncate(2352 * 1000)
+        return self.path(name)
+
+
+def result_line(stdout):
+    """The first line that is not the binding load's report of its key file."""
+    return next((line for line in stdout.splitlines() if not line.startswith("[Keybinds] ")), "")
