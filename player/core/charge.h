@@ -125,10 +125,32 @@ template <uint32_t N>
     g_pace_due -= int64_t(r.cycles);
 }
 // A run that only reaches registers: true when charged.
+// The check and the commit in one call, each due loaded once.
 template <uint32_t N>
-[[gnu::always_inline]] inline bool runtime_charge_run(const RuntimeRun& r) {
-    if (!runtime_run_quiet(r)) return false;
-    runtime_run_commit<N>(r);
+[[gnu::noinline]] bool runtime_charge_run(const RuntimeRun& r) {
+    if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
+    const int64_t periph = g_periph_timer_due - int64_t(r.cycles);
+    const int64_t slave = g_slave_clock.due - r.slave;
+    const int64_t cdic = g_cdic_due - r.cdic;
+    const int64_t nvram = g_nvram_due - r.nvram;
+    const int64_t pace = g_pace_due - int64_t(r.cycles);
+    const double line0 = g_mcd212_line_time;
+    if ((periph | slave | cdic | nvram | pace) < 0 || !(line0 + r.line_bound < mcd212_line_length()) ||
+        g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation)
+        return false;
+    g_native_insn_count += N;
+    g_audio_cycle_counter += r.cycles;
+    g_periph_timer_due = periph;
+    g_slave_clock.due = slave;
+    g_cdic_due = cdic;
+    g_nvram_due = nvram;
+    g_total_cycles += r.cycles;
+    double line = line0;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((line += kMcd212Steps[r.each[I]].ns), ...);
+    }(std::make_index_sequence<N>{});
+    g_mcd212_line_time = line;
+    g_pace_due = pace;
     return true;
 }
 // A run that reaches memory: true when its charges are owed until

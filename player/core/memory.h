@@ -85,13 +85,38 @@ inline void m68k_write16(uint32_t addr, uint16_t value) {
 }
 
 inline uint32_t m68k_read32(uint32_t addr) {
+    // Both halves in one bank: nothing can observe the access between them.
+    if (const uint8_t* p = cdi_ram_ptr(addr, 4)) {
+        g_last_access_addr = addr;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
     uint32_t hi = m68k_read16(addr);
     uint32_t lo = m68k_read16(addr + 2);
     g_last_access_addr = addr;
     return hi << 16 | lo;
 }
 
+// The binder would see neither half: no binding in [addr, addr+4), neither
+// half-word the sync word, neither block tagged. Then one store does.
+inline bool cdi_native_write32_quiet(uint32_t addr, uint32_t value) {
+    const uint32_t bank = addr >> 21 & 1;
+    const CdiNativeBankRange& r = g_cdi_native_bank_ranges[bank];
+    const uint8_t* tags = g_cdi_native_tag_blocks + bank * kCdiNativeTagBlocksPerBank;
+    const uint32_t o = addr & (kRamBankSize - 1);
+    return !(addr < r.highest_end && r.lowest_base < addr + 4) && (value >> 16) != 0x4AFC &&
+           (value & 0xFFFF) != 0x4AFC && tags[o >> kCdiNativeTagBlockShift] == 0 &&
+           tags[(o + 2) >> kCdiNativeTagBlockShift] == 0;
+}
 inline void m68k_write32(uint32_t addr, uint32_t value) {
+    if (!(addr & 1))
+        if (uint8_t* p = cdi_ram_ptr(addr, 4); p && cdi_native_write32_quiet(addr, value)) {
+            p[0] = uint8_t(value >> 24);
+            p[1] = uint8_t(value >> 16);
+            p[2] = uint8_t(value >> 8);
+            p[3] = uint8_t(value);
+            g_last_access_addr = addr;
+            return;
+        }
     m68k_write16(addr, uint16_t(value >> 16));
     m68k_write16(addr + 2, uint16_t(value));
     g_last_access_addr = addr;
