@@ -69,12 +69,11 @@ template <uint64_t* Count>
 // no interrupt is pending, taking them one by one changes nothing but the
 // counts their sums give, and polls find nothing: the run is charged once.
 // The line time adds each instruction's step in turn, as the single charges
-// do. A run that only reaches registers is charged before it; one that
-// reaches memory after it, and the charges stay owed meanwhile: an access
-// out of line (a device, a bus error) first makes those of the instructions
-// before its own (g_cpu.PC) and ends the run's owing, so the device sees the
-// time it saw before; the generated code then goes on instruction by
-// instruction.
+// do. Every run is charged before it. While one that reaches memory runs,
+// an access out of line (a device, a bus error) first takes that charge back
+// and makes those of the instructions before its own (g_cpu.PC), so the
+// device sees the time it saw before; the generated code then goes on
+// instruction by instruction.
 struct RuntimeRun {
     uint32_t count;                // instructions
     uint32_t cycles;               // their cycles
@@ -97,37 +96,20 @@ constexpr RuntimeRun runtime_run(uint32_t count, const uint8_t* each, const uint
     }
     return r;
 }
-extern const RuntimeRun* g_runtime_run;  // the run whose charges are owed, or null
+extern const RuntimeRun* g_runtime_run;  // the memory run charged in advance, or null
 [[gnu::cold]] void runtime_settle_run();
 inline void runtime_settle() {
     if (g_runtime_run) [[unlikely]]
         runtime_settle_run();
 }
 
-// Out of line, so that a routine's size barely grows with its runs. The
-// commit takes the count as a constant: the line time's steps follow one
-// another without a loop.
-[[gnu::noinline]] bool runtime_run_quiet(const RuntimeRun& r);
-template <uint32_t N>
-[[gnu::noinline]] void runtime_run_commit(const RuntimeRun& r) {
-    g_native_insn_count += N;
-    g_audio_cycle_counter += r.cycles;
-    g_periph_timer_due -= int64_t(r.cycles);
-    g_slave_clock.due -= r.slave;
-    g_cdic_due -= r.cdic;
-    g_nvram_due -= r.nvram;
-    g_total_cycles += r.cycles;
-    double line = g_mcd212_line_time;
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        ((line += kMcd212Steps[r.each[I]].ns), ...);
-    }(std::make_index_sequence<N>{});
-    g_mcd212_line_time = line;
-    g_pace_due -= int64_t(r.cycles);
-}
-// A run that only reaches registers: true when charged.
-// The check and the commit in one call, each due loaded once.
-template <uint32_t N>
-[[gnu::noinline]] bool runtime_charge_run(const RuntimeRun& r) {
+// The check and the commit in one call, each due loaded once. A run that
+// reaches memory keeps the line time it began with: an access out of line
+// takes the commit back (the integer dues exactly, the line time from that
+// copy) and makes the charges one by one up to its own instruction.
+extern double g_runtime_run_line;
+template <uint32_t N, bool Owed>
+[[gnu::noinline]] bool runtime_run_charged(const RuntimeRun& r) {
     if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
     const int64_t periph = g_periph_timer_due - int64_t(r.cycles);
     const int64_t slave = g_slave_clock.due - r.slave;
@@ -151,18 +133,25 @@ template <uint32_t N>
     }(std::make_index_sequence<N>{});
     g_mcd212_line_time = line;
     g_pace_due = pace;
+    if constexpr (Owed) {
+        g_runtime_run_line = line0;
+        g_runtime_run = &r;
+    }
     return true;
 }
-// A run that reaches memory: true when its charges are owed until
-// runtime_end_run (or an access out of line).
+// A run that only reaches registers: true when charged.
+template <uint32_t N>
+[[gnu::always_inline]] inline bool runtime_charge_run(const RuntimeRun& r) {
+    return runtime_run_charged<N, false>(r);
+}
+// A run that reaches memory: true when charged, to be taken back by an
+// access out of line until runtime_end_run.
+template <uint32_t N>
 [[gnu::always_inline]] inline bool runtime_begin_run(const RuntimeRun& r) {
-    if (!runtime_run_quiet(r)) return false;
-    g_runtime_run = &r;
-    return true;
+    return runtime_run_charged<N, true>(r);
 }
 // Nothing reached the board since the run began.
 template <uint32_t N>
-[[gnu::always_inline]] inline void runtime_end_run(const RuntimeRun& r) {
+[[gnu::always_inline]] inline void runtime_end_run(const RuntimeRun&) {
     g_runtime_run = nullptr;
-    runtime_run_commit<N>(r);
 }

@@ -48,7 +48,7 @@ Region region_of(uint32_t addr) {
 }
 
 // A device or a fault sees the board's time as of its own instruction, also
-// inside a run whose charges are owed.
+// inside a run charged in advance.
 Region settled_region(uint32_t addr) {
     const Region r = region_of(addr);
     if (r != kRam && r != kRom) runtime_settle();

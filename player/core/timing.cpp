@@ -20,17 +20,20 @@ void glue_check_vblank() {
 
 const RuntimeRun* g_runtime_run;
 
-bool runtime_run_quiet(const RuntimeRun& r) {
-    if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
-    return ((g_periph_timer_due - int64_t(r.cycles)) | (g_slave_clock.due - r.slave) | (g_cdic_due - r.cdic) |
-            (g_nvram_due - r.nvram) | (g_pace_due - int64_t(r.cycles))) >= 0 &&
-           g_mcd212_line_time + r.line_bound < mcd212_line_length() &&
-           g_cdi_media_generation.load(std::memory_order_relaxed) == g_slave_clock.generation;
-}
+double g_runtime_run_line;
 
 void runtime_settle_run() {
     const RuntimeRun* run = g_runtime_run;
     g_runtime_run = nullptr;
+    g_native_insn_count -= run->count;
+    g_audio_cycle_counter -= run->cycles;
+    g_periph_timer_due += int64_t(run->cycles);
+    g_slave_clock.due += run->slave;
+    g_cdic_due += run->cdic;
+    g_nvram_due += run->nvram;
+    g_total_cycles -= run->cycles;
+    g_mcd212_line_time = g_runtime_run_line;
+    g_pace_due += int64_t(run->cycles);
     for (uint32_t i = 0; i < run->count && run->addrs[i] != g_cpu.PC; ++i)
         runtime_count_and_charge<&g_native_insn_count>(run->each[i]);
 }

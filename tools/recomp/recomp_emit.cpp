@@ -178,7 +178,7 @@ struct RoutineEmitter {
         }
         run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
                                  run.size(), name.c_str(), addrs.c_str());
-        if (p.memory) return "        fast = runtime_begin_run(" + name + ");\n";
+        if (p.memory) return recomp_fmt("        fast = runtime_begin_run<%zu>(%s);\n", run.size(), name.c_str());
         return recomp_fmt("        fast = runtime_charge_run<%zu>(%s);\n", run.size(), name.c_str());
     }
     // After the last instruction's effect and charge, before its transfer.

@@ -116,8 +116,8 @@ inline void recomp_guest_address_error(uint32_t addr, uint16_t opcode, int* spli
 // The steps of an instruction inside a run (player/core/charge.h): while the
 // run is charged at once (fast), an instruction skips its PC store, poll and
 // charge; one that reaches memory keeps its PC store for a fault or a device
-// and goes on one by one once an access out of line has made the owed
-// charges. The last one ends the run.
+// and goes on one by one once an access out of line has taken back the run
+// charge. The last one ends the run.
 [[gnu::always_inline]] inline void recomp_run_step(bool fast, uint32_t pc) {
     if (!fast) {
         g_cpu.PC = pc;
