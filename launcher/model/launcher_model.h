@@ -678,8 +678,112 @@ typedef struct RecompLauncherCLobby {
     int32_t players;
     int32_t max_players;
     int32_t has_password;
-    int32_t ping_ms;
+    int32_t ping_ms; /* negative: unknown */
+    int32_t kind;    /* 1 VIR-Udoz */
+    char country_code[4];
+    int32_t spectators_allowed;
+    int32_t spectator_places;
+    int32_t spectators;
+    int32_t latency_estimated; /* shown with "~" */
 } RecompLauncherCLobby;
+
+/* The records the host fills; every text is NUL-terminated within its width
+ * (the reading side forces the last byte to 0 all the same). */
+typedef struct RecompLauncherCNetplayOnlinePlayer {
+    char name[64];
+    char account_id[40];
+    char country_code[4];
+    char lobby_name[64];
+    int32_t in_lobby;
+    int32_t hosting;
+    int32_t is_self;
+} RecompLauncherCNetplayOnlinePlayer;
+
+typedef struct RecompLauncherCNetplayMember {
+    int32_t slot;
+    char name[64];
+    char account_id[40];
+    uint32_t ready;
+    uint32_t is_host;
+    int32_t rtt_ms; /* negative: unknown */
+    uint32_t is_self;
+    uint32_t bios_reported;
+    uint32_t has_scph1001;
+    uint32_t uses_openbios;
+    uint32_t in_spectator_table;
+    uint32_t can_bring_card;
+    uint32_t has_slot1_card;
+    uint32_t card_offered;
+    char country_code[4];
+    uint32_t mod_state_reported;
+    int32_t missing_mods;
+    int32_t missing_files;
+    char files_to_select[256]; /* ";"-separated package/feature items */
+} RecompLauncherCNetplayMember;
+
+typedef struct RecompLauncherCNetplayChatMessage {
+    char sender_name[64];
+    char message_id[40];
+    char sender_account_id[40];
+    char text[256];
+    int32_t from_self;
+    int32_t system_message;
+    int32_t sequence;
+} RecompLauncherCNetplayChatMessage;
+
+typedef struct RecompLauncherCNetplayQueue {
+    char key[48];
+    char label[64]; /* empty: the key is shown */
+    char description[128];
+    char release[52];
+} RecompLauncherCNetplayQueue;
+
+typedef struct RecompLauncherCNetplayOpponent {
+    char name[64];
+    char handle[64];
+    char country_code[4];
+    char queue_name[64];
+    int32_t estimated_latency_ms; /* negative: unknown */
+    int32_t seconds_left;
+} RecompLauncherCNetplayOpponent;
+
+typedef struct RecompLauncherCNetplayAddress {
+    char ip_address[64];
+    char label[64];
+} RecompLauncherCNetplayAddress;
+
+typedef struct RecompLauncherCNetplayHostMod {
+    char package_id[96];
+    char version[32];
+    char title[64];
+    int32_t installed_locally;
+    char local_status[96];
+    int32_t built_in;
+    int32_t reserved;
+    char host_runs[192];         /* one item a line */
+    char features_need_files[192]; /* ","-separated feature ids */
+} RecompLauncherCNetplayHostMod;
+
+/* The launch record: three known fields, the other bytes the host's. */
+typedef struct RecompLauncherCNetplayMatch {
+    int32_t enabled;
+    int32_t slot;
+    uint8_t host_bytes_a[136];
+    int32_t input_delay;
+    uint8_t host_bytes_b[100];
+} RecompLauncherCNetplayMatch;
+
+#ifdef __cplusplus
+static_assert(sizeof(RecompLauncherCNetplayOnlinePlayer) == 184, "online player row");
+static_assert(sizeof(RecompLauncherCNetplayMember) == 424, "member row");
+static_assert(sizeof(RecompLauncherCNetplayChatMessage) == 412, "chat row");
+static_assert(sizeof(RecompLauncherCNetplayQueue) == 292, "queue row");
+static_assert(sizeof(RecompLauncherCNetplayOpponent) == 204, "opponent row");
+static_assert(sizeof(RecompLauncherCNetplayAddress) == 128, "address row");
+static_assert(sizeof(RecompLauncherCNetplayHostMod) == 684, "host mod row");
+static_assert(sizeof(RecompLauncherCNetplayMatch) == LAUNCHER_NETPLAY_MATCH_BYTES, "launch record");
+static_assert(offsetof(RecompLauncherCNetplayMatch, input_delay) == 144, "input delay at byte 144");
+#endif
 
 /* The host's netplay callbacks; the user pointer goes first in every call. */
 typedef struct RecompLauncherCNetplayCallbacks {
@@ -707,12 +811,111 @@ typedef struct RecompLauncherCNetplayCallbacks {
     const char* (*address_text)(void* user);
     int (*room_size)(void* user);
     int (*announce_room_size)(void* user, int size);
-    int (*room_size_for)(void* user, int spectators, int seats); /* the seat logic's room-size query */
+    int (*room_size_for)(void* user, int lan, int seats); /* the largest room; first int the LAN flag */
     void (*handoff_notify)(void* user, int active);
     int (*session_pending)(void* user, char* message, size_t size, int* match_switch, int* input_delay);
     /* Told of every view switch while cartridges are shared; 0 resets the
      * lobby's chat marks and side tab. */
     int (*view_changed)(void* user, int view, LauncherModel* model);
+
+    /* The entries below follow the host's table order; every one may be null. */
+    void (*connect)(void* user);
+    int (*is_connected)(void* user);
+    void (*poll)(void* user);
+    void (*set_player_name)(void* user, const char* name);
+    int (*lobby_count)(void* user);
+    int (*local_address)(void* user, char* out, size_t size);
+    int (*public_address)(void* user, char* out, size_t size);
+    /* The settings record holds paths, device GUIDs and identities: a host
+     * sends only the player name, the match record and the match settings. */
+    int (*create_lobby)(void* user, const char* name, char* endpoint, const char* password,
+                        LauncherSettings* settings, int lan, int max_players);
+    int (*is_host)(void* user);
+    int (*member_count)(void* user);
+    int (*member_get)(void* user, int index, RecompLauncherCNetplayMember* out);
+    int (*move_member)(void* user, int from_slot, int to_slot);
+    void (*set_mods_ready)(void* user, int ready);
+    /* Same warning as create_lobby. */
+    int (*start_match)(void* user, LauncherSettings* settings);
+    int (*match_started)(void* user);
+    void (*launch_done)(void* user);
+    int (*local_address_at)(void* user, int index, RecompLauncherCNetplayAddress* out);
+    void (*kick_member)(void* user, int slot);
+    const char* (*lobby_error)(void* user);
+    void (*clear_lobby_error)(void* user);
+    int (*input_delay)(void* user);
+    void (*set_input_delay)(void* user, int frames);
+    int (*rollback)(void* user);
+    void (*set_rollback)(void* user, int on);
+    int (*input_prediction)(void* user);
+    void (*set_input_prediction)(void* user, int frames);
+    int (*multitap_analog)(void* user);
+    void (*set_multitap_analog)(void* user, int on);
+    int (*is_connecting)(void* user);
+    void (*cancel_mod_downloads)(void* user);
+    int (*mod_download_progress_all)(void* user);
+    int (*mod_transfer_error)(void* user, char* out, size_t size);
+    int (*lobby_kinds_available)(void* user);
+    int (*lobby_kind)(void* user);
+    void (*set_lobby_kind)(void* user, int kind);
+    void (*lobby_mods_changed)(void* user);
+    int (*host_mod_count)(void* user);
+    int (*host_mod_get)(void* user, int index, RecompLauncherCNetplayHostMod* out);
+    int (*missing_mod_count)(void* user, int only_needed);
+    int (*download_all_mods)(void* user);
+    int (*can_download_mods)(void* user);
+    int (*download_mod)(void* user, int index);
+    int (*mod_download_progress)(void* user, int index);
+    int (*request_seat)(void* user, int slot);
+    int (*request_swap)(void* user, int slot);
+    int (*incoming_swap)(void* user, char* name, size_t size, int* slot);
+    void (*answer_swap)(void* user, int accept);
+    int (*swap_state)(void* user);
+    void (*clear_swap_result)(void* user);
+    int (*spectators_allowed)(void* user);
+    void (*set_spectators_allowed)(void* user, int on);
+    int (*spectators_enabled)(void* user);
+    int (*spectator_seats)(void* user);
+    int (*first_spectator_slot)(void* user, int unused);
+    void (*set_memory_card)(void* user, int card_state, int offer);
+    int (*guest_cards_allowed)(void* user);
+    void (*set_guest_cards_allowed)(void* user, int on);
+    int (*lobby_chat_send)(void* user, const char* text);
+    int (*lobby_chat_count)(void* user);
+    int (*lobby_chat_get)(void* user, int index, RecompLauncherCNetplayChatMessage* out);
+    int (*host_may_spectate)(void* user);
+    int (*online_count)(void* user);
+    int (*online_get)(void* user, int index, RecompLauncherCNetplayOnlinePlayer* out);
+    int (*server_chat_send)(void* user, const char* text);
+    int (*server_chat_count)(void* user);
+    int (*server_chat_get)(void* user, int index, RecompLauncherCNetplayChatMessage* out);
+    int (*text_rejected)(void* user, const char* text);
+    int (*sign_in_available)(void* user);
+    int (*begin_sign_in)(void* user);
+    int (*sign_in_state)(void* user); /* 0 out, 1 under way, 2 signed in, 3 failed */
+    const char* (*account_name)(void* user);
+    const char* (*account_handle)(void* user);
+    const char* (*sign_in_error)(void* user);
+    void (*sign_out)(void* user);
+    int (*report_message)(void* user, const char* const* message_ids, int count, const char* reason,
+                          const char* note);
+    void (*set_blocked_list)(void* user, const char* ids);
+    void (*set_list_source)(void* user, int source);
+    int (*queue_get)(void* user, int index, RecompLauncherCNetplayQueue* out);
+    int (*join_queue)(void* user, const char* key);
+    int (*opponent_get)(void* user, RecompLauncherCNetplayOpponent* out);
+    void (*answer_match)(void* user, int accept);
+    const char* (*automatch_error)(void* user);
+    int (*connection_type_count)(void* user);
+    const char* (*connection_type_get)(void* user, int index, int* id);
+    int (*connection_type)(void* user);
+    void (*set_connection_type)(void* user, int id);
+    void (*network_switch_a)(void* user, int on);
+    int (*relay_info)(void* user, char* out, size_t size);
+    void (*set_ready)(void* user, int ready);
+    int (*relay_pending)(void* user, int unused);
+    void (*network_switch_b)(void* user, int on);
+    const char* (*connection_type_label)(void* user);
 } RecompLauncherCNetplayCallbacks;
 
 /* Host controls: a host that keeps some launcher choices in its own hands

@@ -33,6 +33,10 @@ void launcher_test_host_cdi(RecompLauncherCHost* host, const char* config_path, 
 void launcher_test_host_snes(RecompLauncherCHost* host, const char* config_path);
 void launcher_test_host_wii(RecompLauncherCHost* host, const char* config_path);
 void launcher_test_host_psx(RecompLauncherCHost* host, const char* config_path);
+// The snes host's offers with netplay on over the fake record
+// (launcher_netplay_fake.h); no BIOS.
+struct LauncherTestNetplay;
+void launcher_test_host_fake_netplay(RecompLauncherCHost* host, const char* config_path, LauncherTestNetplay* fake);
 // By name: "cdi", "snes", "wii" or "psx"; false for any other name.
 bool launcher_test_host_by_name(const char* name, RecompLauncherCHost* host, const char* config_path,
                                 LauncherTestPrefs* prefs);

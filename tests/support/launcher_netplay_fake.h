@@ -1,0 +1,44 @@
+// A fake host netplay record over plain state, for the netplay page tests
+// and the demo host's fake-netplay host. State comes from a small text:
+//   sign_in_state = 1            an entry's answer by the entry's name
+//   member.0.name = Ann          a row field (member, chat, lobby, online,
+//                                queue, hostmod; chat rows serve both chats)
+//   absent = poll,connect        entries removed (null)
+//   fill = max                   every text field full, a multi-byte
+//                                character across its end, no NUL
+//   @12 sign_in_state = 2        applied when frame 12 begins
+// Values take \xHH escapes. Every call is logged as name(args), texts
+// JSON-quoted, and the log is cleared when a frame begins.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "launcher/model/launcher_model.h"
+
+struct LauncherTestNetplay {
+    RecompLauncherCNetplayCallbacks cb{};
+    std::map<std::string, std::string> values;
+    std::vector<std::string> calls;
+    struct Timed {
+        int frame;
+        std::string key, value;
+    };
+    std::vector<Timed> timed;
+    bool fill_max = false;
+    int frame = 0;
+};
+
+// Every entry set over the fake's state (user is the fake).
+void launcher_test_netplay_init(LauncherTestNetplay* fake);
+// Lines of state as above; false names the first line it cannot read.
+bool launcher_test_netplay_parse(LauncherTestNetplay* fake, const std::string& text, std::string* error = nullptr);
+bool launcher_test_netplay_load(LauncherTestNetplay* fake, const char* path, std::string* error = nullptr);
+// One key = value line's effect (absent and fill included).
+void launcher_test_netplay_set(LauncherTestNetplay* fake, const std::string& key, const std::string& value);
+// Nulls the entry of that name; false for a name the record has not.
+bool launcher_test_netplay_remove(LauncherTestNetplay* fake, const std::string& name);
+// Clears the call log and applies the lines timed for this frame.
+void launcher_test_netplay_begin_frame(LauncherTestNetplay* fake, int frame);
+// The JSON form of a text, quotes included.
+std::string launcher_test_json_quote(const char* text);
