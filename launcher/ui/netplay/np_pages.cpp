@@ -6,6 +6,7 @@
 
 #include "launcher/model/launcher_launch.h"
 #include "launcher/ui/netplay/np_host.h"
+#include "launcher/ui/ui_items.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ bool np_mode_card(const LauncherTheme& t, const char* id, const char* title, con
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 size(width, 150.0f);
     const bool clicked = ImGui::InvisibleButton("##card", size);
+    char item[40];
+    snprintf(item, sizeof item, "np.%s", id);
+    ui_note_item(item);
     const bool hot = ImGui::IsItemHovered() || ImGui::IsItemFocused();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 q(p.x + size.x, p.y + size.y);
@@ -239,14 +243,18 @@ void draw_netplay_signin_page(LauncherModel* m, const LauncherTheme& t) {
             ImGui::TextColored(col(t.text_muted), "%s",
                                "Still waiting. If the browser never opened, or you closed the page, start again:");
             ImGui::Spacing();
-            if (ImGui::Button("Retry Discord Sign In", ImVec2(240, 36))) {
+            const bool retry = ImGui::Button("Retry Discord Sign In", ImVec2(240, 36));
+            ui_note_item("np.retry");
+            if (retry) {
                 st.s_signin_waiting_since = now;
                 if (can_begin) np->begin_sign_in(np->user);
             }
         }
     } else {
         st.s_signin_waiting_since = 0;
-        if (ImGui::Button("Sign in with Discord", ImVec2(240, 40)) && can_begin) np->begin_sign_in(np->user);
+        const bool begin = ImGui::Button("Sign in with Discord", ImVec2(240, 40));
+        ui_note_item("np.signin");
+        if (begin && can_begin) np->begin_sign_in(np->user);
         if (state == 3 && np->sign_in_error) {
             char err[256];
             np_display_text(np->sign_in_error(np->user), err, sizeof err);
@@ -259,7 +267,9 @@ void draw_netplay_signin_page(LauncherModel* m, const LauncherTheme& t) {
         }
     }
     ImGui::Dummy(ImVec2(0, 20));
-    if (ImGui::Button("Back", ImVec2(120, 34)) && m) launcher_model_set_view(m, 8);
+    const bool back = ImGui::Button("Back", ImVec2(120, 34));
+    ui_note_item("np.back");
+    if (back && m) launcher_model_set_view(m, 8);
 }
 
 const char* np_effective_name(LauncherModel* m) {

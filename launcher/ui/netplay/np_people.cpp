@@ -13,6 +13,7 @@
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_pages.h"
 #include "launcher/ui/ui_emoji.h"
+#include "launcher/ui/ui_items.h"
 
 const NpReason kReasons[7] = {
     {"harassment", "Harassment"},         {"hate_speech", "Hate speech"}, {"threats", "Threats"},
@@ -96,19 +97,23 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& t, const char* accoun
     ImGui::Separator();
     if (account_id && account_id[0]) {
         const int level = recomp_moderation_level(account_id);
-        if (ImGui::MenuItem("Ignore Player", nullptr, level != 0, level != 2))
-            recomp_moderation_set(account_id, display_name, level == 0 ? 1 : 0);
+        const bool ignore = ImGui::MenuItem("Ignore Player", nullptr, level != 0, level != 2);
+        ui_note_item("np_menu.ignore");
+        if (ignore) recomp_moderation_set(account_id, display_name, level == 0 ? 1 : 0);
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", level == 2 ? "Already blocked, which includes this"
                                                : "Hide their chat. They can still be in your lobby.");
-        if (ImGui::MenuItem("Block Player", nullptr, level == 2))
-            recomp_moderation_set(account_id, display_name, level == 2 ? 0 : 2);
+        const bool block = ImGui::MenuItem("Block Player", nullptr, level == 2);
+        ui_note_item("np_menu.block");
+        if (block) recomp_moderation_set(account_id, display_name, level == 2 ? 0 : 2);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Hide their chat, hide them from the lists, and ask the matchmaker not to pair you.");
         const RecompLauncherCNetplayCallbacks* np = record_of(m);
         if (np && np->report_message && message_id && message_id[0]) {
             ImGui::Separator();
-            if (ImGui::MenuItem("Report Message...")) {
+            const bool report = ImGui::MenuItem("Report Message...");
+            ui_note_item("np_menu.report");
+            if (report) {
                 np_text_copy(message_id, m->report_message_id, sizeof m->report_message_id);
                 np_text_copy(display_name && display_name[0] ? display_name : "Player", m->report_name,
                              sizeof m->report_name);
@@ -192,7 +197,9 @@ void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& t) {
     else if (m->name_modal_error[0]) wrapped(t.warn, 320, m->name_modal_error);
 
     bool close = false;
-    if (ImGui::Button("Cancel", ImVec2(120, 0))) {
+    const bool cancel = ImGui::Button("Cancel", ImVec2(120, 0));
+    ui_note_item("np_name.cancel");
+    if (cancel) {
         np_text_copy(np_effective_name(m), m->name_edit, sizeof m->name_edit);
         m->name_modal_error[0] = '\0';
         m->name_modal_open = 0;
@@ -205,6 +212,7 @@ void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& t) {
     ImGui::SameLine();
     ImGui::BeginDisabled(!m->name_edit[0]);
     const bool save = ImGui::Button("Save", ImVec2(120, 0));
+    ui_note_item("np_name.save");
     ImGui::EndDisabled();
     if (!close && (save || enter) && m->name_edit[0]) close = save_name(m);
     if (close) ImGui::CloseCurrentPopup();
@@ -244,7 +252,9 @@ void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& t) {
     }
     ImGui::Spacing();
     bool close = false;
-    if (ImGui::Button("Cancel", ImVec2(120, 0))) {
+    const bool cancel = ImGui::Button("Cancel", ImVec2(120, 0));
+    ui_note_item("np_report.cancel");
+    if (cancel) {
         m->report_open = 0;
         close = true;
     }
@@ -252,7 +262,9 @@ void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& t) {
     const RecompLauncherCNetplayCallbacks* np = record_of(m);
     const bool can_send = np && np->report_message && m->report_message_id[0];
     ImGui::BeginDisabled(!can_send);
-    if (ImGui::Button("Send Report", ImVec2(150, 0)) && can_send && !close) {
+    const bool send = ImGui::Button("Send Report", ImVec2(150, 0));
+    ui_note_item("np_report.send");
+    if (send && can_send && !close) {
         const char* ids[1] = {m->report_message_id};
         if (np->report_message(np->user, ids, 1, kReasons[m->report_reason].code, m->report_note) != 0) {
             snprintf(m->report_error, sizeof m->report_error, "%s",
