@@ -1,6 +1,7 @@
 // The player menu and the two people modals of the netplay pages.
 #include "launcher/ui/netplay/np_people.h"
 
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,7 +51,8 @@ void centre_next(float width) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    if (width > 0) ImGui::SetNextWindowSize(ImVec2(width, 0), ImGuiCond_Appearing);
+    // A fixed width, the height from the content every frame.
+    if (width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
 }
 
 void wrapped(const RezColor& c, float width, const char* text) {
@@ -223,7 +225,7 @@ void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     if (m->report_open && !ImGui::IsPopupOpen("Report Message")) ImGui::OpenPopup("Report Message");
     centre_next(520);
-    if (!ImGui::BeginPopupModal("Report Message", nullptr, 0)) return;
+    if (!ImGui::BeginPopupModal("Report Message", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     char name[96];
     np_display_text(m->report_name, name, sizeof name);
     ImGui::TextColored(col(t.text_muted), "Reporting a message from");

@@ -88,7 +88,6 @@ TEST_F(NpPages, SignInPageAtStateTwoMovesOnAndDrawsNothing) {
     EXPECT_EQ(2, m->netplay_mode);
     EXPECT_STREQ("Connecting to lobby server…", m->netplay_status);
     UiNamedItem it;
-    frame([] {});
     EXPECT_FALSE(ui_item_find("np.signin", &it));
     EXPECT_FALSE(ui_item_find("np.back", &it));
 }
@@ -102,7 +101,6 @@ TEST_F(NpPages, RetryShowsAfterMoreThanTenSecondsAndRestartsTheWait) {
         signin();
         EXPECT_EQ(1, calls("poll"));
     }
-    frame([] {});
     EXPECT_FALSE(ui_item_find("np.retry", &it));
     signin();
     signin();
@@ -114,7 +112,9 @@ TEST_F(NpPages, RetryShowsAfterMoreThanTenSecondsAndRestartsTheWait) {
     });
     EXPECT_EQ(1, begins);
     EXPECT_EQ(ImGui::GetTime(), np_page_state().s_signin_waiting_since);
+    signin();
     EXPECT_EQ(0, calls("begin_sign_in")) << "nothing retries by itself";
+    EXPECT_FALSE(ui_item_find("np.retry", &it)) << "the wait starts again from zero";
 }
 
 TEST_F(NpPages, NullModelRecordOrEntriesDrawTheUnavailableState) {

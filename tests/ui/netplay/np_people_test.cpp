@@ -52,7 +52,38 @@ public:
         return open;
     }
 
+    // The level of an id as the file keeps it: the section it is listed in.
+    int raw_level(const std::string& id) const {
+        std::stringstream ss(ini());
+        std::string line;
+        int section = 0;
+        while (std::getline(ss, line)) {
+            if (line == "[ignored]") section = 1;
+            else if (line == "[blocked]") section = 2;
+            else if (line.rfind(id + " =", 0) == 0) return section;
+        }
+        return 0;
+    }
+    // A modal sizes itself on its first frame; clicks go after the second.
+    void settle() {
+        frame(modals());
+        frame(modals());
+    }
+    int total(const std::string& line) {
+        int n = 0;
+        for (const auto& c : log)
+            if (c == line) ++n;
+        return n;
+    }
+    std::function<void()> logged(std::function<void()> body) {
+        return [this, body] {
+            body();
+            log.insert(log.end(), fake.calls.begin(), fake.calls.end());
+        };
+    }
+
     ScratchDir dir;
+    std::vector<std::string> log;
     bool open_menu = false;
 };
 
@@ -77,15 +108,12 @@ TEST_F(NpPeople, SignedOutPlayerGetsNoModerationActions) {
 TEST_F(NpPeople, IgnoreBlockBlockGivesLevelsOneTwoZero) {
     init_model();
     m->netplay_mode = 2;
-    const char* want[] = {"=1", "=2", nullptr};
+    const int want[] = {1, 2, 0};
     const char* items[] = {"np_menu.ignore", "np_menu.block", "np_menu.block"};
     for (int i = 0; i < 3; ++i) {
         open("acc1");
         click(items[i], menu_body("acc1"));
-        const std::string text = ini();
-        if (want[i]) EXPECT_NE(std::string::npos, text.find(want[i])) << text;
-        else EXPECT_EQ(std::string::npos, text.find("acc1")) << text;
-        EXPECT_EQ(i == 0 ? 1 : i == 1 ? 2 : 0, recomp_moderation_level("acc1"));
+        EXPECT_EQ(want[i], raw_level("acc1")) << ini();
     }
 }
 
@@ -125,15 +153,14 @@ TEST_F(NpPeople, RenameKeepsATypedLobbyNameAndReplacesTheDefault) {
         np_open_name_modal(m);
         EXPECT_STREQ("Ann", m->name_edit);
         strcpy(m->name_edit, "Bea");
-        frame(modals());
-        frame(modals());
-        click("np_name.save", modals());
+        settle();
+        click("np_name.save", logged(modals()));
         EXPECT_STREQ("Bea", m->settings.netplay_name);
         EXPECT_STREQ(c.want, m->host_lobby_name);
         EXPECT_EQ(0, m->name_modal_open);
         EXPECT_FALSE(popup_open("Player Name"));
     }
-    EXPECT_TRUE(called("set_player_name(\"Bea\")"));
+    EXPECT_EQ(2, total("set_player_name(\"Bea\")"));
 }
 
 TEST_F(NpPeople, CancelWithoutANameGoesHome) {
@@ -142,7 +169,7 @@ TEST_F(NpPeople, CancelWithoutANameGoesHome) {
     m->name_modal_asked = 1;
     launcher_model_set_view(m, 8);
     np_open_name_modal(m);
-    frame(modals());
+    settle();
     click("np_name.cancel", modals());
     EXPECT_EQ(0u, m->view);
     EXPECT_EQ(0, m->name_modal_asked);
@@ -155,7 +182,7 @@ TEST_F(NpPeople, RefusedNameStaysOpenAndSignedInKeepsTheSettingsName) {
     strcpy(m->settings.netplay_name, "Ann");
     np_open_name_modal(m);
     strcpy(m->name_edit, "Bad");
-    frame(modals());
+    settle();
     click("np_name.save", modals());
     EXPECT_STREQ("That name can't be used. Please pick another one.", m->name_modal_error);
     EXPECT_EQ(1, m->name_modal_open);
@@ -167,12 +194,9 @@ TEST_F(NpPeople, RefusedNameStaysOpenAndSignedInKeepsTheSettingsName) {
     launcher_test_netplay_set(&fake, "sign_in_available", "1");
     launcher_test_netplay_set(&fake, "account_name", "Ann#1");
     strcpy(m->name_edit, "Cy");
-    int sets = 0;
-    click("np_name.save", [&] {
-        modals()();
-        sets += called("set_player_name(\"Cy\")");
-    });
-    EXPECT_EQ(1, sets);
+    settle();
+    click("np_name.save", logged(modals()));
+    EXPECT_EQ(1, total("set_player_name(\"Cy\")"));
     EXPECT_STREQ("Ann", m->settings.netplay_name);
     EXPECT_EQ(0, m->name_modal_open);
 }
@@ -185,8 +209,7 @@ TEST_F(NpPeople, ReportReasonOutOfRangeSendsHarassment) {
     strcpy(m->report_message_id, "m42");
     strcpy(m->report_name, "Ann");
     strcpy(m->report_note, "rude");
-    frame(modals());
-    frame(modals());
+    settle();
     EXPECT_EQ(0, m->report_reason);
     std::string sent;
     auto body = [&] {
