@@ -185,7 +185,8 @@ const struct {
     const char* name;
     int view;
 } kViews[] = {{"dashboard", 0}, {"settings", 1}, {"controller", 2},   {"netplay", 3},      {"mods", 4},
-              {"assist_tools", 5}, {"credits", 6}, {"lobby", 7}, {"netplay_mode", 8}, {"custom_content", 10}};
+              {"assist_tools", 5}, {"credits", 6}, {"lobby", 7}, {"netplay_mode", 8}, {"netplay_signin", 9},
+              {"custom_content", 10}};
 
 void push_pad(int type, int button_or_axis, int value) {
     SDL_Event e;

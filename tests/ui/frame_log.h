@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_platform.h"
@@ -42,6 +43,9 @@ struct FrameLogField {
 // The groups, in tests/ui/frame_log_fields.cpp; issues add their rows there.
 extern const FrameLogField kFrameLogFields[];
 extern const int kFrameLogFieldCount;
+
+// This frame's netplay host calls, set by a host with a fake netplay record.
+extern const std::vector<std::string>* g_frame_log_np_calls;
 
 // Opens (truncates) the log; false when it cannot be written.
 bool frame_log_open(const char* path);

@@ -4,6 +4,9 @@
 
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_job_steps.h"
+#include "launcher/ui/netplay/np_pages.h"
+
+const std::vector<std::string>* g_frame_log_np_calls = nullptr;
 
 namespace {
 
@@ -60,11 +63,74 @@ void write_play(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*
     write_job(j, "save", jobs && jobs->save ? &jobs->save->job : nullptr, jobs && jobs->save_close_pending);
 }
 
+void write_rect(FrameLogJson& j, const char* name, const ImRect& r) {
+    j.key(name);
+    j.begin_object();
+    j.key("x");
+    j.number(r.Min.x);
+    j.key("y");
+    j.number(r.Min.y);
+    j.key("w");
+    j.number(r.GetWidth());
+    j.key("h");
+    j.number(r.GetHeight());
+    j.end_object();
+}
+
+// The netplay pages: the view, ImGui's clock, the shared model fields, the
+// online card and this frame's host calls.
+void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    const NpPageState& st = np_page_state();
+    j.key("view");
+    if (m) j.integer(m->view);
+    else j.null();
+    j.key("clock");
+    if (ImGui::GetCurrentContext()) j.number(ImGui::GetTime());
+    else j.null();
+    j.key("mode");
+    if (m) j.integer(m->netplay_mode);
+    else j.null();
+    j.key("status");
+    j.text(m ? m->netplay_status : nullptr);
+    j.key("list_requested");
+    if (m) j.integer(m->list_requested);
+    else j.null();
+    j.key("card");
+    j.begin_object();
+    j.key("enabled");
+    j.boolean(st.card.enabled);
+    j.key("text");
+    j.text(st.card.text);
+    j.key("line");
+    j.text(np_card_line_text(st.card.line));
+    write_rect(j, "lan", st.lan_rect);
+    write_rect(j, "online", st.online_rect);
+    j.end_object();
+    j.key("calls");
+    j.begin_array();
+    if (g_frame_log_np_calls)
+        for (const std::string& c : *g_frame_log_np_calls) j.text(c.c_str());
+    j.end_array();
+    j.key("name_modal_open");
+    j.boolean(m && m->name_modal_open);
+    j.key("name_edit");
+    j.text(m ? m->name_edit : nullptr);
+    j.key("netplay_name");
+    j.text(m ? m->settings.netplay_name : nullptr);
+    j.key("host_lobby_name");
+    j.text(m ? m->host_lobby_name : nullptr);
+    j.key("report_open");
+    j.boolean(m && m->report_open);
+    j.key("report_error");
+    j.text(m ? m->report_error : nullptr);
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
     {"window", write_window},
     {"picker", write_picker},
     {"play", write_play},
+    {"np", write_np},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

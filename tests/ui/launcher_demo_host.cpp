@@ -1,5 +1,5 @@
 // The launcher window with a test host, for window tests:
-//   launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR]
+//   launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
 //                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
@@ -9,6 +9,8 @@
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
 // "pick=PATH" or "pick=null" on stderr when its callback runs.
+// --host fake-netplay runs the snes host's offers over the fake netplay
+// record, whose state --netplay-state reads; its calls go to fields.np.
 // --emoji-probe draws TEXT through emoji_display in a window
 // "##emoji_probe" at (40, 40) on top of every frame, its text noted as the
 // item "probe.text".
@@ -26,12 +28,13 @@
 #include "launcher/ui/ui_items.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/frame_log.h"
+#include "tests/support/launcher_netplay_fake.h"
 #include "tests/ui/play_doubles.h"
 #include "tests/ui/settings_dump.h"
 
 namespace {
 
-const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx] [--system NAME] [--config DIR] "
+const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--system NAME] [--config DIR] "
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] "
@@ -45,6 +48,8 @@ int usage(const char* why, const char* arg) {
 LauncherSettings g_settings;
 const char* g_probe_text;
 bool g_frame_log;
+LauncherTestNetplay* g_netplay;
+int g_netplay_frame;
 
 // Drawn last in the frame, from the context's end-of-frame hook.
 void probe_draw(ImGuiContext*, ImGuiContextHook*) {
@@ -71,6 +76,7 @@ void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phas
             ImGui::AddContextHook(g, &hook);
         }
     }
+    if (g_netplay && phase == 0) launcher_test_netplay_begin_frame(g_netplay, ++g_netplay_frame);
     if (g_frame_log) frame_log_hook(nullptr, model, platform, phase);
 }
 
@@ -110,6 +116,7 @@ int main(int argc, char** argv) {
     const char* assets = nullptr;
     const char* frame_log = nullptr;
     const char* pick = nullptr;
+    const char* netplay_state = nullptr;
     bool print_settings = false;
     PlayDoubleFlags play;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +127,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--assets") == 0 ? &assets
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
                              : strcmp(a, "--pick") == 0      ? &pick
+                             : strcmp(a, "--netplay-state") == 0 ? &netplay_state
                              : strcmp(a, "--emoji-probe") == 0 ? &g_probe_text
                              : strcmp(a, "--disc") == 0 ? &play.disc
                              : strcmp(a, "--disc-status") == 0 ? &play.disc_status
@@ -148,8 +156,20 @@ int main(int argc, char** argv) {
     RecompLauncherCHost host;
     LauncherTestPrefs prefs{};
     prefs.config_path = config;
-    if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs))
+    static LauncherTestNetplay netplay;
+    if (strcmp(host_name, "fake-netplay") == 0) {
+        launcher_test_netplay_init(&netplay);
+        std::string error;
+        if (netplay_state && !launcher_test_netplay_load(&netplay, netplay_state, &error))
+            return usage("bad netplay state", error.c_str());
+        launcher_test_host_fake_netplay(&host, config_dir ? config.c_str() : nullptr, &netplay);
+        g_netplay = &netplay;
+        g_frame_log_np_calls = &netplay.calls;
+    } else if (netplay_state) {
+        return usage("--netplay-state needs", "--host fake-netplay");
+    } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
+    }
     if (system) {
         const LauncherSystemProfile* profile = launcher_profile_for_name(system);
         if (!profile) return usage("unknown system", system);
@@ -162,7 +182,7 @@ int main(int argc, char** argv) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;
     }
-    if (g_frame_log || g_probe_text) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
+    if (g_frame_log || g_probe_text || g_netplay) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
 
     if (pick && !open_pick(pick)) return usage("a pick is KIND,TITLE,PATTERNS", pick);
 
