@@ -93,21 +93,22 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& t, const char* accoun
                     const char* message_id) {
     if (!m || m->netplay_mode != 2) return;
     if (!ImGui::BeginPopupContextItem("##player_menu")) return;
+    const char* label = display_name && display_name[0] ? display_name : "Player";
     char title[96];
-    np_display_text(display_name && display_name[0] ? display_name : "Player", title, sizeof title);
+    np_display_text(label, title, sizeof title);
     ImGui::TextColored(col(t.text_muted), "%s", title);
     ImGui::Separator();
     if (account_id && account_id[0]) {
         const int level = recomp_moderation_level(account_id);
         const bool ignore = ImGui::MenuItem("Ignore Player", nullptr, level != 0, level != 2);
         ui_note_item("np_menu.ignore");
-        if (ignore) recomp_moderation_set(account_id, display_name, level == 0 ? 1 : 0);
+        if (ignore) recomp_moderation_set(account_id, label, level == 0 ? 1 : 0);
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", level == 2 ? "Already blocked, which includes this"
                                                : "Hide their chat. They can still be in your lobby.");
         const bool block = ImGui::MenuItem("Block Player", nullptr, level == 2);
         ui_note_item("np_menu.block");
-        if (block) recomp_moderation_set(account_id, display_name, level == 2 ? 0 : 2);
+        if (block) recomp_moderation_set(account_id, label, level == 2 ? 0 : 2);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Hide their chat, hide them from the lists, and ask the matchmaker not to pair you.");
         const RecompLauncherCNetplayCallbacks* np = record_of(m);
@@ -117,8 +118,7 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& t, const char* accoun
             ui_note_item("np_menu.report");
             if (report) {
                 np_text_copy(message_id, m->report_message_id, sizeof m->report_message_id);
-                np_text_copy(display_name && display_name[0] ? display_name : "Player", m->report_name,
-                             sizeof m->report_name);
+                np_text_copy(label, m->report_name, sizeof m->report_name);
                 m->report_note[0] = '\0';
                 m->report_error[0] = '\0';
                 m->report_reason = 0;

@@ -117,6 +117,17 @@ TEST_F(NpPeople, IgnoreBlockBlockGivesLevelsOneTwoZero) {
     }
 }
 
+TEST_F(NpPeople, AnIdTheListRefusesStaysAtLevelZero) {
+    init_model();
+    m->netplay_mode = 2;
+    for (const char* id : {"a=b", "x;y", "[s]", "c\nd"}) {
+        open(id);
+        click("np_menu.ignore", menu_body(id));
+        EXPECT_EQ(0, recomp_moderation_level(id)) << id;
+    }
+    EXPECT_EQ(0, recomp_moderation_count());
+}
+
 TEST_F(NpPeople, IgnoreOnABlockedPlayerIsDisabled) {
     init_model();
     m->netplay_mode = 2;
