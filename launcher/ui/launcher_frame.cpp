@@ -12,6 +12,8 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_widgets.h"
+#include "launcher/ui/netplay/np_pages.h"
+#include "launcher/ui/netplay/np_people.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
@@ -155,13 +157,13 @@ void header_right(LauncherModel* m, const LauncherTheme& th, float top) {
     }
     float x = edge - 110;
     if ((m->view == 3 || m->view == 8) && m->netplay_offered) {
-        const char* name = ui_pending_np_effective_name(m);
+        const char* name = np_effective_name(m);
         char shown[96];
         emoji_display(name && name[0] ? name : launcher_i18n_text("Set player name"), shown, sizeof shown);
         char label[112];
         snprintf(label, sizeof label, "%s###np_name", shown);
         ImGui::SetCursorPosX(x - 6 - 170);
-        if (ImGui::Button(label, ImVec2(170, 34))) ui_pending_np_open_name_modal(m);
+        if (ImGui::Button(label, ImVec2(170, 34))) np_open_name_modal(m);
         ui_note_item("header.name");
         ImGui::SameLine(0, 6);
     }
@@ -213,8 +215,8 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
         break;
     }
     case 7: ui_pending_draw_lobby(m, th); break;
-    case 8: ui_pending_draw_netplay_mode_page(m, th); break;
-    case 9: ui_pending_draw_netplay_signin_page(m, th); break;
+    case 8: draw_netplay_mode_page(m, th); break;
+    case 9: draw_netplay_signin_page(m, th); break;
     case 10: ui_pending_draw_custom_content(m, th); break;
     default: break;
     }
@@ -230,14 +232,14 @@ void modals(LauncherModel* m, const LauncherTheme& th) {
     ui_pending_launcher_modal("Apply FMV Timing Opt?", m, th);
     draw_builtin_picker_modal(m, th);
     ui_pending_launcher_modal("Skip the launcher on boot?", m, th);
-    ui_pending_np_modal("player", m, th);
+    draw_netplay_player_modal(m, th);
     ui_pending_np_modal("Network Settings", m, th);
     ui_pending_np_modal("host", m, th);
     ui_pending_np_modal("Join Lobby", m, th);
     ui_pending_np_modal("Join Direct", m, th);
     ui_pending_np_modal("automatch", m, th);
     ui_pending_np_modal("Ignored & Blocked", m, th);
-    ui_pending_np_modal("report", m, th);
+    draw_netplay_report_modal(m, th);
     ui_pending_launcher_modal("Restore default settings?", m, th);
     ui_pending_launcher_modal("Import save?", m, th);
 }

@@ -20,8 +20,6 @@ const UiPendingRow kPending[] = {
     {"draw_mods", "draws nothing (view 4)", "the Mods page"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
     {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
-    {"draw_netplay_mode_page", "draws nothing (view 8)", "the netplay mode page"},
-    {"draw_netplay_signin_page", "draws nothing (view 9)", "the netplay sign-in page"},
     {"launcher_modal", "draws nothing for the named launcher modal", "the launcher modals"},
     {"np_modal", "draws nothing for the named netplay modal", "the netplay modals"},
     {"np_lobby_snapshot", "an empty snapshot: a guest, nobody seated", "the netplay lobby room"},
@@ -30,8 +28,6 @@ const UiPendingRow kPending[] = {
     {"np_automatch_queue", "does nothing", "the netplay automatch"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
     {"np_lobby_start", "does nothing", "the netplay lobby room"},
-    {"np_open_name_modal", "does nothing", "the netplay player modal"},
-    {"np_effective_name", "an empty name", "the netplay player modal"},
 };
 
 } // namespace

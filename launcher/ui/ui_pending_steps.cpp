@@ -47,8 +47,6 @@ void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_draw_netplay_mode_page(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_draw_netplay_signin_page(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_launcher_modal(const char*, LauncherModel*, const LauncherTheme&) {}
 void ui_pending_np_modal(const char*, LauncherModel*, const LauncherTheme&) {}
 LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
@@ -59,7 +57,3 @@ void ui_pending_np_connect_and_list(LauncherModel*) {}
 void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 void ui_pending_np_lobby_start(LauncherModel*) {}
-void ui_pending_np_open_name_modal(LauncherModel*) {}
-const char* ui_pending_np_effective_name(const LauncherModel*) {
-    return "";
-}

@@ -42,8 +42,6 @@ void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_draw_netplay_mode_page(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_draw_netplay_signin_page(LauncherModel* model, const LauncherTheme& theme);
 // One launcher modal or netplay modal, by its title.
 void ui_pending_launcher_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_np_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
@@ -53,5 +51,3 @@ void ui_pending_np_connect_and_list(LauncherModel* model);
 void ui_pending_np_automatch_queue(LauncherModel* model, const char* queue);
 void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 void ui_pending_np_lobby_start(LauncherModel* model);
-void ui_pending_np_open_name_modal(LauncherModel* model);
-const char* ui_pending_np_effective_name(const LauncherModel* model);

@@ -120,7 +120,7 @@ TEST_F(NpPeople, IgnoreBlockBlockGivesLevelsOneTwoZero) {
 TEST_F(NpPeople, AnIdTheListRefusesStaysAtLevelZero) {
     init_model();
     m->netplay_mode = 2;
-    for (const char* id : {"a=b", "x;y", "[s]", "c\nd"}) {
+    for (const char* id : {"a=b", ";xy", "#x", "[s]", "c\nd"}) {
         open(id);
         click("np_menu.ignore", menu_body(id));
         EXPECT_EQ(0, recomp_moderation_level(id)) << id;
