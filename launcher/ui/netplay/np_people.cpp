@@ -1,5 +1,6 @@
 // The player menu and the two people modals of the netplay pages.
 #include "launcher/ui/netplay/np_people.h"
+#include "launcher/ui/launcher_widgets.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -30,23 +31,6 @@ const RecompLauncherCNetplayCallbacks* record_of(const LauncherModel* m) {
     return m && m->netplay_offered ? m->netplay_callbacks : nullptr;
 }
 
-// A typed name goes back to the text it was shown from: every sprite code
-// point becomes the emoji sequence it stands for. (Kept here until the
-// shared text helpers offer it.)
-void restore_emoji(const char* in, char* out, size_t size) {
-    std::string s;
-    for (size_t i = 0; in[i];) {
-        int sprite = ui_sprite_index(in + i, strnlen(in + i, 3));
-        if (sprite >= 0) {
-            s += emoji_key_for(kUiSpriteBase + (unsigned)sprite);
-            i += 3;
-        } else {
-            s += in[i++];
-        }
-    }
-    np_text_copy(s.c_str(), out, size);
-}
-
 void centre_next(float width) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f),
@@ -65,7 +49,7 @@ void wrapped(const RezColor& c, float width, const char* text) {
 bool save_name(LauncherModel* m) {
     const RecompLauncherCNetplayCallbacks* np = record_of(m);
     char name[64];
-    restore_emoji(m->name_edit, name, sizeof name);
+    emoji_restore(m->name_edit, name, sizeof name);
     if (np && np->text_rejected && np->text_rejected(np->user, name)) {
         snprintf(m->name_modal_error, sizeof m->name_modal_error, "%s",
                  "That name can't be used. Please pick another one.");
