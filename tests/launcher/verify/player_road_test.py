@@ -14,6 +14,7 @@ import xvfb  # noqa: E402
 
 PLAYER, ROM, CUE = sys.argv[1:4]
 del sys.argv[1:4]
+SANITIZED = os.environ.get("CDI_TEST_SANITIZED") == "1"
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "entry", "lsan.supp")
 
 
@@ -43,10 +44,12 @@ class PlayerRoad(unittest.TestCase):
             f.write(cue)
         self.bin = os.path.join(self.dir, bin_name)
 
-    def run_player(self):
+    def run_player(self, leak_check=True):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("REZ_", "RECOMP_", "SDL_"))}
         env.update(CDI_PLAYER_CONFIG_PATH=os.path.join(self.dir, "player.cfg"), REZ_SCRIPT="play",
                    REZ_TEST_HIDDEN="1", LIBGL_ALWAYS_SOFTWARE="1", DISPLAY=self.display, LSAN_OPTIONS="suppressions=" + SUPPRESSIONS)
+        if not leak_check:
+            env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         return subprocess.run([PLAYER, self.rom, "--disc", self.cue,
                                "--launcher", "--headless", "--exit-on-stop"], cwd=self.dir, env=env,
                               capture_output=True, text=True, timeout=240)
@@ -70,7 +73,10 @@ class PlayerRoad(unittest.TestCase):
                         b = f.read(1)
                         f.seek(5000)
                         f.write(bytes([b[0] ^ 0xFF]))
-                r = self.run_player()
+                # In a sanitizer tree LeakSanitizer's own tracer faults at the
+                # exit after a refusal (it reads the main thread and dies);
+                # the launch road is what is checked here, leaks elsewhere.
+                r = self.run_player(leak_check=not SANITIZED)
                 self.assertEqual(r.returncode, 0, r.stderr[-2000:])
                 self.assertIn("[dbg] Play refused by the normal launch gate", r.stderr)
                 self.assertNotIn("entering recompiled CD-RTOS", r.stdout + r.stderr)
