@@ -260,6 +260,10 @@ int32_t recompui_keybinds_get_button(int player, int index) {
 }
 
 void recompui_keybinds_set_button(int player, int index, int32_t code) {
+    // The table holds what a save writes: a code without a name is saved as
+    // "None", which reads back as 0.
+    char mouse[16];
+    code = keybinds_code_of(keybinds_name_of(code, mouse, sizeof mouse));
     if (keybinds_index_ok(index)) s_binds[keybinds_slot(player)].keys[index] = code;
 }
 

@@ -33,7 +33,8 @@ int recompui_keybinds_button_count(void);
 // The button's key in the file; "?" for an index outside 0..15.
 const char* recompui_keybinds_button_name(int index);
 int32_t recompui_keybinds_get_button(int player, int index);
-// Memory only; the caller saves.
+// Memory only; the caller saves. The code is kept as a save writes it: one
+// without a name (saved "None") is kept as 0.
 void recompui_keybinds_set_button(int player, int index, int32_t code);
 int32_t recompui_keybinds_default_button(int player, int index);
 void recompui_keybinds_reset_player(int player);

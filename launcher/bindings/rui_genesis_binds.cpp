@@ -147,6 +147,14 @@ bool gen_is_key_line(const std::string& line, const std::string& prefix) {
     return i < line.size() && line[i] == '=';
 }
 
+// A section header as the reader sees one: up to a NUL, after blanks, "["
+// and a "]" later on. A "[" with no "]" does not end the section.
+bool gen_is_header_line(const std::string& line) {
+    std::string seen(line.c_str());
+    size_t at = gen_skip_blanks(seen);
+    return at < seen.size() && seen[at] == '[' && seen.find(']', at) != std::string::npos;
+}
+
 bool gen_is_blank_line(const std::string& line) {
     return gen_skip_blanks(line) == line.size();
 }
@@ -192,7 +200,7 @@ int gen_rewrite(const char* path, int player) {
                 found = true;
                 begin = i + 1;
             }
-        } else if (at < lines[i].size() && lines[i][at] == '[') {
+        } else if (gen_is_header_line(lines[i])) {
             end = i;
             break;
         }

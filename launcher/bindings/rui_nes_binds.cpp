@@ -77,6 +77,12 @@ int nes_key_code(const std::string& name) {
     return 0;
 }
 
+// The code the file holds once it is written: a code without a name is
+// written "None" and reads back as 0, and memory keeps what the file says.
+int nes_as_written(int code) {
+    return nes_key_code(nes_key_name(code));
+}
+
 bool nes_blank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -270,6 +276,7 @@ int rui_nes_binds_get(const char* path, int player, int input) {
 
 int rui_nes_binds_set(const char* path, int player, int input, int code) {
     if (!nes_player_input(player, input)) return 0;
+    code = nes_as_written(code);
     nes_ensure(path);
     int old = s_nes_binds[player][input];
     s_nes_binds[player][input] = code;
@@ -328,6 +335,7 @@ int rui_nes_camera_bind_get(const char* path, int index) {
 
 int rui_nes_camera_bind_set(const char* path, int index, int code) {
     if (index < 0 || index >= RUI_NES_CAMERA_KEYS) return 0;
+    code = nes_as_written(code);
     nes_ensure(path);
     int old = s_nes_camera_binds[index];
     s_nes_camera_binds[index] = code;

@@ -16,7 +16,9 @@ extern "C" {
 void rui_nes_binds_init(const char* path);
 int rui_nes_binds_get(const char* path, int player, int input);
 // The setters and resets return 1 when the file holds the change. When a
-// write fails the previous values stay, in memory and in the file.
+// write fails the previous values stay, in memory and in the file. A key
+// code is kept as the file holds it: one without a name, written "None",
+// is kept as 0.
 int rui_nes_binds_set(const char* path, int player, int input, int code);
 int rui_nes_binds_default(int player, int input);
 int rui_nes_binds_reset(const char* path, int player);

@@ -124,6 +124,12 @@ const char* psx_name_of(int32_t code) {
     return name && *name ? name : "None";
 }
 
+// The code the key file holds once it is written: a code without a name is
+// written "None" and reads back as 0, and memory keeps what the file says.
+int psx_as_written(int code) {
+    return psx_code_of(psx_name_of(code));
+}
+
 char* psx_trim(char* s) {
     while (*s && isspace((unsigned char)*s)) ++s;
     size_t n = strlen(s);
@@ -396,6 +402,7 @@ int rui_psx_binds_get_slot(const char* path, int player, int input, int slot) {
 
 int rui_psx_binds_set_slot(const char* path, int player, int input, int slot, int code) {
     if (!psx_in_range(player, input)) return 0;
+    code = psx_as_written(code);
     path = psx_path(path);
     psx_ensure(path);
     PsxSnapshot before;

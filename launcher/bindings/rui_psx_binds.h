@@ -7,7 +7,8 @@
 // Key codes: 0 unbound, 1..511 an SDL scancode, 513..517 mouse buttons 1..5.
 // Players 0..4, inputs 0..23; anything outside does nothing and gives 0.
 // Changing operations return 1 when the key file holds the change; after a
-// failed write the codes they changed are put back.
+// failed write the codes they changed are put back. A set code is kept as
+// the key file holds it: one without a name, written "None", is kept as 0.
 #pragma once
 
 #include "launcher/bindings/rui_kbp.h"

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -143,8 +144,8 @@ TEST(Keybinds, CallsKeepToTheirBounds) {
     EXPECT_EQ(0, recompui_keybinds_default_button(1, 16));
     for (int i = 0; i < 16; ++i) EXPECT_NE(99, recompui_keybinds_get_button(1, i));
     // Players 0 and 9 address player 1.
-    recompui_keybinds_set_button(0, 0, 100);
-    EXPECT_EQ(100, recompui_keybinds_get_button(1, 0));
+    recompui_keybinds_set_button(0, 0, 98);
+    EXPECT_EQ(98, recompui_keybinds_get_button(1, 0));
     recompui_keybinds_set_button(9, 1, 101);
     EXPECT_EQ(101, recompui_keybinds_get_button(1, 1));
     EXPECT_EQ(0, recompui_keybinds_default_button(3, 0));
@@ -152,6 +153,25 @@ TEST(Keybinds, CallsKeepToTheirBounds) {
     recompui_keybinds_reset_player(-5);
     EXPECT_EQ(27, recompui_keybinds_get_button(1, 0));
     EXPECT_EQ(27, recompui_keybinds_get()[1].keys[0]);
+}
+
+// SDL names neither 100 nor 248: a save writes "None", so the table keeps 0
+// and a new load gives what the table held.
+TEST(Keybinds, CodesWithoutANameAreKeptAsTheSaveWritesThem) {
+    ScratchDir scratch;
+    const std::string path = scratch.path() + "/keybinds.ini";
+    load(path);
+    recompui_keybinds_set_button(1, 0, 100);
+    recompui_keybinds_set_button(2, 3, 248);
+    recompui_keybinds_set_button(1, 1, 515);
+    EXPECT_EQ(0, recompui_keybinds_get_button(1, 0));
+    EXPECT_EQ(0, recompui_keybinds_get_button(2, 3));
+    EXPECT_EQ(515, recompui_keybinds_get_button(1, 1));
+    ASSERT_EQ(1, recompui_keybinds_save());
+    RecompuiKeybindsPlayer held[RECOMPUI_KEYBINDS_PLAYERS];
+    memcpy(held, recompui_keybinds_get(), sizeof held);
+    load(path);
+    EXPECT_EQ(0, memcmp(held, recompui_keybinds_get(), sizeof held));
 }
 
 TEST(Keybinds, InitFindsTheFolderOfAnyFile) {

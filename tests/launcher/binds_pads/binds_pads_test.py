@@ -408,6 +408,14 @@ class PsxKeys(Files):
         self.assertEqual(self.get("keybinds.ini"), key_file(rows, alts))
         self.assertEqual(self.keys("reset", 0, "check")["primary"][0], PSX_DEFAULTS)
 
+    def test_a_code_without_a_name_is_kept_as_the_file_holds_it(self):
+        # SDL names neither 100 nor 248: the file says "None" and memory agrees.
+        got = self.keys("set", 0, 0, 0, 248, "set", 1, 2, 1, 100)
+        self.assertEqual(got["results"], [1, 1])
+        self.assertEqual([got["primary"][0][0], got["alternate"][1][2]], [0, 0])
+        again = self.keys()
+        self.assertEqual([again["primary"], again["alternate"]], [got["primary"], got["alternate"]])
+
     def test_the_comma_key_reads_back_unbound(self):
         self.keys("set", 0, 6, 0, 54)
         self.assertIn(b"\ncross     = ,\n", self.get("keybinds.ini"))

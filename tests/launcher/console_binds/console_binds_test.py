@@ -261,8 +261,10 @@ class Nes(Files):
 
     def test_codes_without_a_name_are_written_none(self):
         ini = self.path("keybinds.ini")
-        got = self.binds("nes", ini, "set", 0, 0, 515, "camera", 0, 515)
-        self.assertEqual(got["results"], [1, 1])
+        got = self.binds("nes", ini, "set", 0, 0, 515, "camera", 0, 515, "set", 1, 2, 248)
+        self.assertEqual(got["results"], [1, 1, 1])
+        # Memory keeps what the file holds.
+        self.assertEqual((got["players"][0][0], got["camera"][0], got["players"][1][2]), (0, 0, 0))
         text = self.get("keybinds.ini")
         self.assertIn(b"[player1]\na = Z\nb = X\nselect = \\\nstart = Return\nup = None\n", text)
         self.assertIn(b"look_up = None\n", text)
@@ -339,6 +341,14 @@ class Genesis(Files):
                                      "pad.A = button:5", "custom = 7", "key.Up = 82"])
         self.assertEqual(lines[9:9 + 22], rest)
         self.assertEqual("\n".join(lines[31:]).encode(), before.encode()[before.index("\n\n[input.p2]") + 1:])
+
+    def test_a_bracket_without_a_close_does_not_end_the_section(self):
+        # The reader keeps the section over a "[" line with no "]"; so must the writer.
+        self.put("settings.ini", "[input.p2]\n[\nkey.Start = 7\n")
+        got = self.binds("genesis", self.path("settings.ini"), "key", 1, 7, 95)
+        self.assertEqual(got["results"], [1])
+        self.assertEqual(self.get("settings.ini").decode().count("key.Start"), 1)
+        self.assertEqual(self.binds("genesis", self.path("settings.ini"))["keys"][1][7], 95)
 
     def test_new_lines_go_before_the_empty_lines_that_end_a_section(self):
         ini = self.put("settings.ini", "[input.p1]\nkey.Up = 82\n\n\n[video]\nscale = 3\n")
