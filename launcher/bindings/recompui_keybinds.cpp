@@ -188,6 +188,7 @@ bool write_defaults() {
 void load_current_ini() {
     s_extra_named = 0;
     std::string data;
+    recomp_atomic_file_sweep(s_ini_path);
     errno = 0;
     LauncherFileRead read = launcher_file_read_all(s_ini_path, &data);
     if (read == kLauncherFileMissing) {

@@ -108,6 +108,7 @@ void gb_resolve_duplicates() {
 void gb_load(const char* path) {
     memcpy(s_gb_binds, kGbDefaults, sizeof s_gb_binds);
     if (path && *path) {
+        recomp_atomic_file_sweep(path);
         std::string data;
         LauncherFileRead read = launcher_file_read_all(path, &data);
         if (read == kLauncherFileUnreadable)

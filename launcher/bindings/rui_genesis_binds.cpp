@@ -124,6 +124,7 @@ void gen_load(const char* path) {
     }
     s_init = true;
     if (!gen_has_file(path)) return;
+    recomp_atomic_file_sweep(path);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(path, &data);
     if (read == kLauncherFileUnreadable) fprintf(stderr, "[Genesis] cannot read %s; using the default bindings\n", path);

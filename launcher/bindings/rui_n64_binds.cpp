@@ -162,6 +162,7 @@ void n64_read(const char* path) {
             for (int s = 0; s < RUI_N64_SLOTS; ++s) s_binds[d][i][s] = n64_default(d, i, s);
     s_init = true;
 
+    recomp_atomic_file_sweep(path);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(path, &data);
     if (read == kLauncherFileUnreadable) fprintf(stderr, "[N64] cannot read %s; using the default bindings\n", path);

@@ -226,6 +226,7 @@ void nes_load(const char* path) {
     s_nes_binds_init = true;
     if (!nes_has_file(path)) return;
 
+    recomp_atomic_file_sweep(path);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(path, &data);
     if (read == kLauncherFileUnreadable) {

@@ -321,6 +321,7 @@ int pad_load(RuiPadStore* st, const char* path) {
     memset(st->defaults, 0, sizeof st->defaults);
     for (int i = 0; i < pad_inputs(layout); ++i) pad_copy(st->defaults[i], RUI_PAD_TOKEN_SIZE, pad_layout_default(layout, i));
     memset(st->devices, 0, sizeof st->devices);
+    recomp_atomic_file_sweep(st->path);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(st->path, &data);
     if (read == kLauncherFileRead) pad_read(st, data);

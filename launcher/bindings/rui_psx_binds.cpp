@@ -243,6 +243,7 @@ void psx_default_rows(int32_t (*primary)[kInputs], int32_t (*alt)[kInputs]) {
 
 int psx_load(const char* path) {
     psx_default_rows(s_psx_binds, s_psx_binds_alt);
+    recomp_atomic_file_sweep(path);
     std::string data;
     LauncherFileRead read = launcher_file_read_all(path, &data);
     s_psx_binds_init = true;

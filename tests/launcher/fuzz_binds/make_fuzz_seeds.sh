@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Remakes the key-file fuzz seeds with lmtool: make_fuzz_seeds.sh LMTOOL
+# (the finding-* inputs beside them stay).
 set -euo pipefail
 lmtool=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,7 +18,6 @@ guid=030000005e0400008e02000014010000
 "$lmtool" binds psx-keys psxkeys.ini set 0 0 0 30 set 1 3 1 517 save save-profile 0 psx-profile.ini >/dev/null
 "$lmtool" binds kbp save kbp Mine psx 2 4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19 >/dev/null
 s=$here/fuzz_seeds
-rm -rf "$s"
 mkdir -p "$s"/{keybinds,keyboard_profiles,console_binds,pad_binds,psx_binds}
 cp keybinds.ini "$s/keybinds/"
 cp kbp/Mine.ini "$s/keyboard_profiles/generic.ini"

@@ -8,7 +8,9 @@
 //   start  what the next start does for this store (a store's own sweep, the
 //          catalog opening, the settings load), then exits.
 // KIND: nvram, player-config, config-ini, save-import, memcard, mod-commit,
-// mod-install (DIR/archives/NNN.rmod are made by the caller).
+// mod-install (DIR/archives/NNN.rmod are made by the caller), and the key
+// files: keybinds, n64-binds, nes-binds, genesis-binds, gb-binds, pad-binds,
+// psx-binds.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,13 @@
 #include <vector>
 
 #include "launcher/bindings/launcher_ini.h"
+#include "launcher/bindings/recompui_keybinds.h"
+#include "launcher/bindings/rui_gb_binds.h"
+#include "launcher/bindings/rui_genesis_binds.h"
+#include "launcher/bindings/rui_n64_binds.h"
+#include "launcher/bindings/rui_nes_binds.h"
+#include "launcher/bindings/rui_pad_consoles.h"
+#include "launcher/bindings/rui_psx_binds.h"
 #include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_saves.h"
 #include "launcher/model/launcher_settings.h"
@@ -95,6 +104,48 @@ void save_import(bool second) {
           "save import");
 }
 
+// The key files: one binding changed and written the way the launcher's
+// binding pages write it; `load` is what the next start reads.
+struct KeyFile {
+    const char* kind;
+    const char* file;
+    void (*load)(const char* path);
+    int (*store)(const char* path, bool second);
+};
+
+const KeyFile kKeyFiles[] = {
+    {"keybinds", "keybinds.ini", [](const char* p) { recompui_keybinds_init_path(p); },
+     [](const char*, bool second) {
+         recompui_keybinds_set_button(1, 0, second ? 26 : 27);
+         return recompui_keybinds_save();
+     }},
+    {"n64-binds", "input.cfg", rui_n64_binds_init,
+     [](const char* p, bool second) { return rui_n64_binds_set(p, 0, 0, 0, RUI_N64_KEY, second ? 30 : 31); }},
+    {"nes-binds", "nes.ini", rui_nes_binds_init,
+     [](const char* p, bool second) { return rui_nes_binds_set(p, 0, 0, second ? 40 : 41); }},
+    {"genesis-binds", "settings.ini", rui_genesis_binds_init,
+     [](const char* p, bool second) { return rui_genesis_binds_set_key(p, 0, 0, second ? 50 : 51); }},
+    {"gb-binds", "runtime_prefs.ini", rui_gb_binds_init,
+     [](const char* p, bool second) { return rui_gb_binds_set_slot(p, 0, 0, second ? 60 : 61); }},
+    {"pad-binds", "input.ini", [](const char* p) { rui_psx_pad_binds_init(p); },
+     [](const char* p, bool second) {
+         return rui_psx_pad_binds_set(p, "030000005e0400008e02000014010000", 4, 1, second ? 0 : 1, 1);
+     }},
+    {"psx-binds", "psx.ini", [](const char* p) { rui_psx_binds_init(p); },
+     [](const char* p, bool second) { return rui_psx_binds_set(p, 0, 0, second ? 30 : 31); }},
+};
+
+const KeyFile* key_file(const std::string& kind) {
+    for (const KeyFile& k : kKeyFiles)
+        if (kind == k.kind) return &k;
+    return nullptr;
+}
+
+void key_store(const KeyFile* k, bool second) {
+    const std::string path = at(k->file);
+    check(k->store(path.c_str(), second) == 1, k->kind);
+}
+
 Runtime* open_catalog() {
     Runtime* h = rmod_create();
     check(h && rmod_initialize(h, at("mods").c_str(), kGame, kSha) == 1, "catalog opening");
@@ -107,6 +158,17 @@ void mod_commit(Runtime* h, bool second) {
 }
 
 int seed(const std::string& kind) {
+    if (const KeyFile* k = key_file(kind)) {
+        // A file with a line of the user's own, which every store keeps.
+        const std::string path = at(k->file);
+        put(path, "# the user's own line\n[other]\nkept = 1\n");
+        k->load(path.c_str());
+        key_store(k, true);
+        put(at("new"), get(path));
+        key_store(k, false);
+        put(at("old"), get(path));
+        return 0;
+    }
     auto both = [](const std::string& target, void (*store)(bool)) {
         store(true);
         put(at("new"), get(at(target)));
@@ -143,11 +205,14 @@ int seed(const std::string& kind) {
 
 int loop(const std::string& kind) {
     Runtime* h = kind == "mod-commit" || kind == "mod-install" ? open_catalog() : nullptr;
+    const KeyFile* k = key_file(kind);
+    if (k) k->load(at(k->file).c_str());
     printf("ready\n");
     fflush(stdout);
     for (unsigned n = 0;; ++n) {
         const bool second = n % 2 == 0;
-        if (kind == "nvram") nvram(second);
+        if (k) key_store(k, second);
+        else if (kind == "nvram") nvram(second);
         else if (kind == "player-config") player_config(second);
         else if (kind == "config-ini") config_ini(second);
         else if (kind == "save-import") save_import(second);
@@ -170,7 +235,9 @@ int loop(const std::string& kind) {
 }
 
 int start(const std::string& kind) {
-    if (kind == "nvram") {
+    if (const KeyFile* k = key_file(kind)) {
+        k->load(at(k->file).c_str());
+    } else if (kind == "nvram") {
         recomp_atomic_file_sweep(at("nvram.bin").c_str());
     } else if (kind == "player-config") {
         recomp_atomic_file_sweep(at("player.cfg").c_str());

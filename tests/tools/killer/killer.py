@@ -16,9 +16,13 @@ import zipfile
 
 GAME = "cdi.orvane-pellin"
 SHA = "6105d6cc76af400325e94d588ce511be5bfdbb73b437dc51eca43917d7a43e3d"  # of b"image"
-KINDS = ["nvram", "player-config", "config-ini", "save-import", "memcard", "mod-commit", "mod-install"]
+KEY_FILES = {"keybinds": "keybinds.ini", "n64-binds": "input.cfg", "nes-binds": "nes.ini",
+             "genesis-binds": "settings.ini", "gb-binds": "runtime_prefs.ini", "pad-binds": "input.ini",
+             "psx-binds": "psx.ini"}
+KINDS = ["nvram", "player-config", "config-ini", "save-import", "memcard", "mod-commit", "mod-install",
+         *KEY_FILES]
 TARGETS = {"nvram": "nvram.bin", "player-config": "player.cfg", "config-ini": "config.ini",
-           "save-import": "game.srm", "mod-commit": "mods/state.toml"}
+           "save-import": "game.srm", "mod-commit": "mods/state.toml", **KEY_FILES}
 ARCHIVES = 24
 
 
@@ -79,10 +83,20 @@ def whole_versions(folder):
     return True, found
 
 
+def wait_ready(child):
+    """The "ready" line; a store's own load may print lines before it."""
+    line = b""
+    for _ in range(16):
+        line = child.stdout.readline()
+        if line in (b"ready\n", b""):
+            break
+    return line
+
+
 def store_period(store, kind, folder):
     """How long one store takes here (sanitizer builds are much slower)."""
     child = subprocess.Popen([store, kind, folder, "loop"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    if child.stdout.readline() != b"ready\n":
+    if wait_ready(child) != b"ready\n":
         child.kill()
         child.communicate()
         return 0.0
@@ -98,7 +112,7 @@ def store_period(store, kind, folder):
 
 def round_once(store, kind, folder, delay):
     child = subprocess.Popen([store, kind, folder, "loop"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    line = child.stdout.readline()
+    line = wait_ready(child)
     if line != b"ready\n":
         child.kill()
         _, err = child.communicate()
