@@ -156,6 +156,14 @@ bool gen_is_header_line(const std::string& line) {
     return at < seen.size() && seen[at] == '[' && seen.find(']', at) != std::string::npos;
 }
 
+// The name between "[" and "]" of a header line, as the reader takes it.
+std::string gen_header_name(const std::string& line) {
+    std::string seen(line.c_str());
+    size_t at = gen_skip_blanks(seen);
+    size_t close = seen.find(']', at);
+    return seen.substr(at + 1, close - at - 1);
+}
+
 bool gen_is_blank_line(const std::string& line) {
     return gen_skip_blanks(line) == line.size();
 }
@@ -191,32 +199,32 @@ int gen_rewrite(const char* path, int player) {
         fresh.push_back(text);
     }
 
-    std::string header = "[input.p" + std::to_string(player + 1) + "]";
-    bool found = false;
-    size_t begin = 0, end = lines.size();
+    // Sections as the reader sees them: every section with the player's
+    // header holds its lines (the reader takes the last copy of a key), and
+    // new lines go at the end of the first.
+    const std::string name = "input.p" + std::to_string(player + 1);
+    std::vector<char> ours(lines.size(), 0);
+    size_t begin = std::string::npos, end = lines.size();
+    bool in = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        size_t at = gen_skip_blanks(lines[i]);
-        if (!found) {
-            if (lines[i].compare(at, header.size(), header) == 0) {
-                found = true;
-                begin = i + 1;
-            }
-        } else if (gen_is_header_line(lines[i])) {
-            end = i;
-            break;
+        if (gen_is_header_line(lines[i])) {
+            if (begin != std::string::npos && end == lines.size()) end = i;
+            in = gen_header_name(lines[i]) == name;
+            if (in && begin == std::string::npos) begin = i + 1;
+            continue;
         }
+        ours[i] = in;
     }
 
-    if (!found) {
+    if (begin == std::string::npos) {
         if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
-        lines.push_back(header);
+        lines.push_back("[" + name + "]");
         lines.insert(lines.end(), fresh.begin(), fresh.end());
     } else {
         for (size_t n = 0; n < fresh.size(); ++n) {
             bool hit = false;
-            // Every copy of the key is replaced: a reader takes the last one.
-            for (size_t i = begin; i < end; ++i)
-                if (gen_is_key_line(lines[i], prefixes[n])) {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (ours[i] && gen_is_key_line(lines[i], prefixes[n])) {
                     lines[i] = fresh[n];
                     hit = true;
                 }
@@ -225,6 +233,7 @@ int gen_rewrite(const char* path, int player) {
             for (size_t i = begin; i < end; ++i)
                 if (!gen_is_blank_line(lines[i])) at = i + 1;
             lines.insert(lines.begin() + (long)at, fresh[n]);
+            ours.insert(ours.begin() + (long)at, 1);
             ++end;
         }
     }

@@ -169,7 +169,7 @@ void pad_read(RuiPadStore* st, const std::string& data) {
     RuiPadDevice* dev = nullptr;
     for (std::string& piece : pieces) {
         char* line = piece.data();
-        size_t n = piece.size();
+        size_t n = strlen(line);  // a NUL ends the line, as every later step sees it
         while (n > 0 && (pad_blank(line[n - 1]) || line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
         line[n] = '\0';
         while (pad_blank(*line)) ++line;

@@ -237,6 +237,8 @@ class Reader(Files):
             ("[mapping.abc]\nname = First\nname = Second\ndeadzone = -3\n", [["abc", "First", 0, 0]]),
             ("[gamepads]\n" + "g" * 40 + " = Long\n", [["g" * 39, "Long", 0, 10]]),
             ("[gamepads]\n = Nobody\n[mapping.x]\n", [["x", "Controller", 0, 10]]),
+            # A NUL ends the line: the blank before it goes, as it does when written back.
+            ("[gamepads]\nabc = Pad\t\0junk\n[mapping.abc]\nname = N \0x\n", [["abc", "Pad", 0, 10]]),
         ]
         for text, known in cases:
             with self.subTest(text=text[:60]):

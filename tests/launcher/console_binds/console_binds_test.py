@@ -350,6 +350,16 @@ class Genesis(Files):
         self.assertEqual(self.get("settings.ini").decode().count("key.Start"), 1)
         self.assertEqual(self.binds("genesis", self.path("settings.ini"))["keys"][1][7], 95)
 
+    def test_a_repeated_section_has_its_keys_replaced_too(self):
+        # The reader takes the last copy, in whichever section of the player it is.
+        self.put("settings.ini", "[input.p2]\nkey.Up = 9\n[input.p2]\nkey.Start = 2\n")
+        got = self.binds("genesis", self.path("settings.ini"), "key", 1, 7, 95)
+        self.assertEqual(got["results"], [1])
+        text = self.get("settings.ini").decode()
+        self.assertIn("[input.p2]\nkey.Start = 95\n", text)
+        self.assertEqual(text.count("key.Start"), 1)
+        self.assertEqual(self.binds("genesis", self.path("settings.ini"))["keys"][1][7], 95)
+
     def test_new_lines_go_before_the_empty_lines_that_end_a_section(self):
         ini = self.put("settings.ini", "[input.p1]\nkey.Up = 82\n\n\n[video]\nscale = 3\n")
         self.binds("genesis", ini, "key", 0, 1, 5)
