@@ -124,6 +124,13 @@ long pad_number(const char* text) {
     return v;
 }
 
+// A GUID the file can hold: written as a key of [gamepads] and in a
+// "[mapping.GUID]" header, it must not read back as a comment, a header or
+// a shorter name.
+bool pad_guid_writable(const char* guid) {
+    return *guid && *guid != '#' && *guid != ';' && *guid != '[' && !strchr(guid, ']');
+}
+
 void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* line) {
     char* eq = strchr(line, '=');
     if (!eq) return;
@@ -136,7 +143,7 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
         char guid[RUI_PAD_GUID_SIZE];
         pad_copy(guid, sizeof guid, line);
         pad_lower(guid);
-        if (!*guid) return;  // a device needs a GUID to be addressed at all
+        if (!pad_guid_writable(guid)) return;  // a device needs a GUID to be addressed at all
         if (RuiPadDevice* d = pad_find_or_create(st, guid)) pad_copy(d->name, sizeof d->name, value);
         return;
     }
@@ -188,7 +195,7 @@ void pad_read(RuiPadStore* st, const std::string& data) {
             } else if (strncmp(name, "mapping.", 8) == 0 && name[8]) {
                 char guid[RUI_PAD_GUID_SIZE];
                 pad_copy(guid, sizeof guid, name + 8);
-                dev = pad_find_or_create(st, guid);
+                dev = pad_guid_writable(guid) ? pad_find_or_create(st, guid) : nullptr;
                 if (dev) section = kPadDevice;
             }
             continue;
