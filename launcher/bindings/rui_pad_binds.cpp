@@ -37,6 +37,7 @@ void pad_copy(char* dst, size_t size, const char* src) {
     dst[n] = '\0';
 }
 
+
 void pad_lower(char* s) {
     for (; *s; ++s)
         if (*s >= 'A' && *s <= 'Z') *s = (char)(*s - 'A' + 'a');
@@ -44,6 +45,15 @@ void pad_lower(char* s) {
 
 bool pad_blank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// A device name as the file gives it back: cut to the field, then without
+// the blanks the reader drops at either end (a cut can end in blanks).
+void pad_set_name(char* dst, size_t size, const char* src) {
+    while (src && pad_blank(*src)) ++src;
+    pad_copy(dst, size, src);
+    size_t n = strlen(dst);
+    while (n > 0 && pad_blank(dst[n - 1])) dst[--n] = '\0';
 }
 
 int pad_clamp(long v, int lo, int hi) {
@@ -144,7 +154,7 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
         pad_copy(guid, sizeof guid, line);
         pad_lower(guid);
         if (!pad_guid_writable(guid)) return;  // a device needs a GUID to be addressed at all
-        if (RuiPadDevice* d = pad_find_or_create(st, guid)) pad_copy(d->name, sizeof d->name, value);
+        if (RuiPadDevice* d = pad_find_or_create(st, guid)) pad_set_name(d->name, sizeof d->name, value);
         return;
     }
     char key[kKeySize];
@@ -160,7 +170,7 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
             return;
         }
         if (strcmp(key, "name") == 0) {
-            if (!dev->name[0]) pad_copy(dev->name, sizeof dev->name, value);
+            if (!dev->name[0]) pad_set_name(dev->name, sizeof dev->name, value);
             return;
         }
     }
@@ -387,7 +397,7 @@ int rui_pad_binds_remember(const RuiPadSpec* layout, const char* path, const cha
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
     if (pad_has(name) && strcmp(name, "Gamepad") != 0 && (!d->name_custom || !d->name[0]))
-        pad_copy(d->name, sizeof d->name, name);
+        pad_set_name(d->name, sizeof d->name, name);
     if (deadzone >= 0) d->deadzone = deadzone > 100 ? 100 : deadzone;
     return pad_commit(st);
 }
@@ -398,7 +408,7 @@ int rui_pad_binds_save_profile(const RuiPadSpec* layout, const char* path, const
     if (!st || !pad_has(guid)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
-    if (pad_has(name)) pad_copy(d->name, sizeof d->name, name);
+    if (pad_has(name)) pad_set_name(d->name, sizeof d->name, name);
     d->name_custom = name_custom != 0;
     d->deadzone = pad_clamp(deadzone < 0 ? layout->default_deadzone : deadzone, 0, 100);
     return pad_commit(st);
@@ -409,7 +419,7 @@ int rui_pad_binds_rename(const RuiPadSpec* layout, const char* path, const char*
     if (!st || !pad_has(guid) || !pad_has(name)) return 0;
     RuiPadDevice* d = pad_find_or_create(st, guid);
     if (!d) return 0;
-    pad_copy(d->name, sizeof d->name, name);
+    pad_set_name(d->name, sizeof d->name, name);
     d->name_custom = 1;
     return pad_commit(st);
 }

@@ -239,6 +239,8 @@ class Reader(Files):
             ("[gamepads]\n = Nobody\n[mapping.x]\n", [["x", "Controller", 0, 10]]),
             # A NUL ends the line: the blank before it goes, as it does when written back.
             ("[gamepads]\nabc = Pad\t\0junk\n[mapping.abc]\nname = N \0x\n", [["abc", "Pad", 0, 10]]),
+            # A name cut to 63 bytes loses the blanks the cut left at its end.
+            ("[gamepads]\nabc = " + "n" * 62 + "   tail\n", [["abc", "n" * 62, 0, 10]]),
             # GUIDs the file could not hold again (a "]", a comment or header start) are no devices.
             ("[gamepads\n]=\n#a] = B\n[mapping.;x]\nname = C\n[mapping.ok]\n", [["ok", "Controller", 0, 10]]),
         ]
