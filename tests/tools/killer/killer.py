@@ -139,8 +139,6 @@ def run_kind(store, kind, rounds, rng, player):
         new = read(os.path.join(folder, "new")) if os.path.exists(os.path.join(folder, "new")) else None
         # Delays up to three stores long, so kills land all through one.
         longest = max(0.012, 3 * store_period(store, kind, folder))
-        # The timing run was killed too: what it left goes as at any start.
-        subprocess.run([store, kind, folder, "start"], capture_output=True)
         for n in range(rounds):
             if kind == "mod-install":
                 shutil.rmtree(os.path.join(folder, "mods", "packages"), ignore_errors=True)
