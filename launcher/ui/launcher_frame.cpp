@@ -11,6 +11,7 @@
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/netplay/np_pages.h"
 #include "launcher/ui/netplay/np_people.h"
@@ -30,10 +31,6 @@ namespace {
 
 // The dashboards' registry is not built yet: no panel is found.
 const LauncherPanel kNoPanels[] = {{nullptr, 0, 0, nullptr, nullptr}};
-
-bool is_ps2_host(const LauncherModel* m) {
-    return m->console_id && strcmp(m->console_id, "ps2") == 0;
-}
 
 void lobby_follow(LauncherModel* m) {
     if (!m->netplay_offered) return;
@@ -191,7 +188,7 @@ void accent_line(const LauncherTheme& th) {
 void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
     switch (m->view) {
     case 0: ui_pending_draw_dashboard(m, th, width); break;
-    case 1: ui_pending_draw_settings(m, th); break;
+    case 1: draw_settings(m, th); break;
     case 2: {
         const char* const* list = m->profile ? m->profile->controller_panels : nullptr;
         if (const LauncherPanel* p = find_composed(kNoPanels, list, "controller_config", m))

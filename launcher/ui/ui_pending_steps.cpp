@@ -42,7 +42,15 @@ int ui_pending_s_automap_i() {
 }
 
 void ui_pending_draw_dashboard(LauncherModel*, const LauncherTheme&, int) {}
-void ui_pending_draw_settings(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_video_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int) {}
+bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
+    return false;
+}
 void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}

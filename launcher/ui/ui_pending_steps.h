@@ -37,7 +37,13 @@ struct LobbySnapshot {
     int files_missing;
 };
 void ui_pending_draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int window_width);
-void ui_pending_draw_settings(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_video_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
+bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
 void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
