@@ -1,0 +1,280 @@
+// The Settings page on the CD-i test host: pad labels, groups and console
+// tests, the column layout, row widths and the system panel's BIOS row.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "launcher/model/launcher_model_init.h"
+#include "launcher/ui/launcher_backend.h"
+#include "launcher/ui/launcher_settings_page.h"
+#include "launcher/ui/ui_items.h"
+#include "launcher/ui/ui_shared.h"
+#include "tests/support/launcher_hosts.h"
+#include "tests/ui/imgui_headless.h"
+
+namespace {
+
+struct Cdi {
+    std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
+    LauncherTheme th;
+    Cdi() {
+        RecompLauncherCHost host;
+        LauncherTestPrefs prefs{};
+        launcher_test_host_cdi(&host, nullptr, &prefs);
+        launcher_model_init(m.get(), nullptr, &host, nullptr);
+        launcher_theme_for_game(&th, "cdi");
+        g_th = &th;
+    }
+};
+
+// One frame of the page in a plain window of this width; returns the text
+// the frame drew (ImGui's log; a tooltip window's end stops it, so tooltips
+// are checked by their window).
+std::string page_frame(ImguiHeadless& gui, const std::function<void()>& draw, float width = 1000.0f) {
+    std::string text;
+    gui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(width, 860));
+        ImGui::Begin("##page", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::LogToBuffer();
+        draw();
+        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
+        ImGui::LogFinish();
+        ImGui::End();
+    });
+    return text;
+}
+
+// The drawn child window whose name ends in "/<id>_xxxxxxxx".
+ImGuiWindow* child(ImguiHeadless& gui, const char* id) {
+    const std::string want = std::string("/") + id + "_";
+    for (ImGuiWindow* w : gui.context()->Windows) {
+        const std::string n = w->Name;
+        const size_t at = n.rfind('/');
+        if (at != std::string::npos && n.compare(at, want.size(), want) == 0 && n.size() == at + want.size() + 8 &&
+            w->WasActive)
+            return w;
+    }
+    return nullptr;
+}
+
+TEST(SettingsLabels, PadCodes) {
+    const struct {
+        int code;
+        const char* text;
+    } kCases[] = {
+        {0, "(unbound)"},  {-4, "(unbound)"}, {1000, "(unbound)"}, {1, "a"},
+        {101, "leftx+"},   {100, "leftx-"},   {1000 + (1 << 0) + (1 << 9), "a + l1"},
+        {1 + 4, "select"}, {1 + 7, "l3"},
+    };
+    for (const auto& c : kCases) {
+        char out[96];
+        settings_pad_label(c.code, out, sizeof out);
+        EXPECT_STREQ(out, c.text) << c.code;
+    }
+    char small[10];
+    settings_pad_label(1000 + (1 << 0) + (1 << 9), small, sizeof small);
+    EXPECT_STREQ(small, "a + l1");
+    char tiny[4];
+    settings_pad_label(1000 + (1 << 0) + (1 << 9), tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "a +");
+    EXPECT_STREQ(settings_pad_button_label(9), "l1");
+    EXPECT_STREQ(settings_pad_button_label(10), "r1");
+    EXPECT_STREQ(settings_pad_button_label(8), "r3");
+    EXPECT_STREQ(settings_pad_button_label(999), "button");
+}
+
+TEST(SettingsLabels, GroupsAndConsoles) {
+    const char* const kGroups[][2] = {
+        {"psx.enhancement.crt-filter", "Display"},  {"psx.enhancement.image-filtering", "Display"},
+        {"psx.enhancement.internal-resolution", "Display"}, {"psx.enhancement.pgxp", "Display"},
+        {"psx.enhancement.enhanced-audio", "General"}, {"psx.feature.rewind", "General"},
+        {"psx.runtime.settings", "Runtime"},
+    };
+    for (const auto& g : kGroups) EXPECT_STREQ(launcher_settings_group(g[0]), g[1]);
+    EXPECT_EQ(launcher_settings_group("PSX.feature.rewind"), nullptr);
+    EXPECT_EQ(launcher_settings_group(nullptr), nullptr);
+    EXPECT_TRUE(launcher_console_is_gamecube("GCN"));
+    EXPECT_TRUE(launcher_console_is_gamecube("GameCube"));
+    EXPECT_FALSE(launcher_console_is_gamecube("gc"));
+    EXPECT_FALSE(launcher_console_is_gamecube(nullptr));
+    EXPECT_TRUE(launcher_console_is_wii("NintendoWii"));
+    EXPECT_FALSE(launcher_console_is_wii("wi"));
+    EXPECT_FALSE(launcher_console_is_wii(""));
+    EXPECT_FALSE(launcher_console_is_wii(nullptr));
+}
+
+TEST(SettingsLayout, CdiColumnsAndTheSystemPanel) {
+    Cdi c;
+    ASSERT_TRUE(avail_system(c.m.get()));
+    ImguiHeadless gui;
+    for (int i = 0; i < 3; ++i) page_frame(gui, [&] { draw_settings(c.m.get(), c.th); });
+    EXPECT_TRUE(g_settings_two_col);
+    ImGuiWindow* l = child(gui, "set_l");
+    ImGuiWindow* r = child(gui, "set_r");
+    ImGuiWindow* s = child(gui, "set_r_system");
+    ASSERT_TRUE(l && r && s);
+    EXPECT_LT(l->Pos.x + l->Size.x, r->Pos.x);
+    EXPECT_NEAR(s->Pos.x, r->Pos.x, 0.5f);
+    EXPECT_GE(s->Pos.y, r->Pos.y + r->Size.y);
+    EXPECT_NE(l->Size.y, 240.0f); // the window-size offer makes the video panel tall
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST(SettingsLayout, TwoColumnsExactlyAtHalf) {
+    Cdi c;
+    ImguiHeadless gui;
+    float need = 0, pad = 0;
+    page_frame(gui, [&] {
+        need = ImGui::CalcTextSize("Affine background smoothing").x + 150.0f + 3.0f * c.th.space_md;
+        pad = ImGui::GetStyle().WindowPadding.x;
+    });
+    const float exact = 2.0f * need + c.th.space_md + 2.0f * pad;
+    page_frame(gui, [&] { draw_settings(c.m.get(), c.th); }, exact);
+    EXPECT_TRUE(g_settings_two_col);
+    page_frame(gui, [&] { draw_settings(c.m.get(), c.th); }, exact - 1.0f);
+    EXPECT_FALSE(g_settings_two_col);
+    page_frame(gui, [&] { draw_settings(c.m.get(), c.th); }, exact - 1.0f);
+    ImGuiWindow* l = child(gui, "set_l");
+    ImGuiWindow* r = child(gui, "set_r");
+    ASSERT_TRUE(l && r);
+    EXPECT_NEAR(l->Pos.x, r->Pos.x, 0.5f); // stacked
+    EXPECT_GE(r->Pos.y, l->Pos.y + l->Size.y + c.th.space_md - 0.5f);
+}
+
+TEST(SettingsLayout, NoAudioPanelsUnderVideoWithoutChildren) {
+    Cdi c;
+    static const LauncherSystemProfile* real = c.m->profile;
+    LauncherSystemProfile p = *real;
+    static const char* const kList[] = {"video", "system", nullptr};
+    p.settings_panels = kList;
+    c.m->profile = &p;
+    ImguiHeadless gui;
+    std::string text;
+    for (int i = 0; i < 2; ++i) text = page_frame(gui, [&] { draw_settings(c.m.get(), c.th); });
+    EXPECT_EQ(child(gui, "set_r"), nullptr);
+    EXPECT_EQ(child(gui, "set_r_system"), nullptr);
+    EXPECT_NE(text.find("(none selected)"), std::string::npos);
+}
+
+TEST(SettingsWidths, FitBounds) {
+    Cdi c;
+    ImguiHeadless gui;
+    const float widths[] = {20.0f, 160.0f, 400.0f, 1000.0f};
+    for (float w : widths) {
+        page_frame(gui, [&] {
+            ImGui::BeginChild("narrow", ImVec2(w, 100));
+            g_psx_compact_settings = false;
+            EXPECT_GE(settings_fit_w("Antialiasing", c.th, 10.0f, true), 150.0f) << w;
+            EXPECT_GE(settings_fit_w("A very long label for a small row", c.th, 900.0f, false), 150.0f) << w;
+            g_psx_compact_settings = true;
+            EXPECT_LE(settings_fit_w("Antialiasing", c.th, 900.0f, true), 230.0f) << w;
+            g_psx_compact_settings = false;
+            ImGui::EndChild();
+        });
+    }
+}
+
+TEST(SettingsSystem, CdiBiosRow) {
+    Cdi c;
+    ImguiHeadless gui;
+    c.m->settings.bios_path[0] = '\0';
+    c.m->builtin_bios = 0;
+    std::string text;
+    for (int i = 0; i < 2; ++i) text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_NE(text.find("BIOS"), std::string::npos);
+    EXPECT_NE(text.find("(none selected)"), std::string::npos);
+    EXPECT_NE(text.find("Browse"), std::string::npos);
+    UiNamedItem it;
+    ASSERT_TRUE(ui_item_find("system.bios_browse", &it));
+    EXPECT_EQ(it.w, 96.0f);
+    EXPECT_EQ(it.h, 34.0f);
+    EXPECT_FALSE(ui_item_find("system.bios_clear", &it));
+
+    c.m->builtin_bios = 1;
+    text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_NE(text.find("OpenBIOS"), std::string::npos);
+
+    snprintf(c.m->settings.bios_path, sizeof c.m->settings.bios_path, "%s", "/roms/cdi/bios.rom");
+    text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_NE(text.find("/roms/cdi/bios.rom"), std::string::npos);
+    ASSERT_TRUE(ui_item_find("system.bios_clear", &it));
+    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
+    bool tip = false;
+    for (int i = 0; i < 40 && !tip; ++i) {
+        text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+        tip = gui.drawn_window("##Tooltip_00") != nullptr;
+    }
+    EXPECT_TRUE(tip);
+    // A click asks the model to forget the path.
+    gui.mouse_button(0, true);
+    page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    gui.mouse_button(0, false);
+    page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_STREQ(c.m->settings.bios_path, "");
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST(SettingsSystem, GbaTextsAndPsxOptimize) {
+    Cdi c;
+    static const LauncherSystemProfile* real = c.m->profile;
+    LauncherSystemProfile p = *real;
+    p.console_id = "gba";
+    c.m->profile = &p;
+    c.m->settings.bios_path[0] = '\0';
+    ImguiHeadless gui;
+    std::string text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_NE(text.find("Retail GBA BIOS required"), std::string::npos);
+
+    p.console_id = "psx";
+    c.m->pgo_optimize = [](void*, const char*, RecompLauncherCProgressFn, void*, char*, size_t, char*, size_t) {
+        return 0;
+    };
+    c.m->image_chosen = 1;
+    snprintf(c.m->image_path, sizeof c.m->image_path, "%s", "/d.cue");
+    c.m->prepare_running = 1;
+    text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    ASSERT_NE(text.find("Optimize FMV Playback"), std::string::npos);
+    // Hover the disabled button: the reason is the running job.
+    ImGuiWindow* w = child(gui, "system");
+    ASSERT_NE(w, nullptr);
+    bool tip = false;
+    gui.mouse_move(w->Pos.x + 40, w->Pos.y + w->Size.y - 20);
+    for (int i = 0; i < 40 && !tip; ++i) {
+        text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+        tip = gui.drawn_window("##Tooltip_00") != nullptr;
+    }
+    EXPECT_TRUE(tip);
+}
+
+// Host rows: sizes outside 2..65,536 are hidden.
+char g_buf1[1], g_buf2[2], g_buf3[64];
+const char* changed(void*, int) {
+    return "/games/picked.cue";
+}
+
+TEST(SettingsSystem, HostRows) {
+    Cdi c;
+    static RecompLauncherCHostControlRow rows[3] = {
+        {"One", nullptr, g_buf1, sizeof g_buf1, 0},
+        {"Huge", nullptr, g_buf3, 65537, 0},
+        {"Two", nullptr, g_buf2, sizeof g_buf2, 0},
+    };
+    static RecompLauncherCHostControls hc{};
+    hc.system_title = "System files";
+    hc.rows = rows;
+    hc.row_count = 3;
+    hc.system_file_changed = changed;
+    recomp_launcher_set_host_controls(&hc);
+    ImguiHeadless gui;
+    std::string text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    EXPECT_NE(text.find("System files"), std::string::npos);
+    EXPECT_EQ(text.find("One"), std::string::npos);
+    EXPECT_EQ(text.find("Huge"), std::string::npos);
+    EXPECT_NE(text.find("Two"), std::string::npos);
+    recomp_launcher_set_host_controls(nullptr);
+}
+
+} // namespace
