@@ -235,13 +235,13 @@ TEST(SettingsSystem, GbaTextsAndPsxOptimize) {
     c.m->image_chosen = 1;
     snprintf(c.m->image_path, sizeof c.m->image_path, "%s", "/d.cue");
     c.m->prepare_running = 1;
-    text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
+    for (int i = 0; i < 3; ++i) text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
     ASSERT_NE(text.find("Optimize FMV Playback"), std::string::npos);
     // Hover the disabled button: the reason is the running job.
     ImGuiWindow* w = child(gui, "system");
     ASSERT_NE(w, nullptr);
     bool tip = false;
-    gui.mouse_move(w->Pos.x + 40, w->Pos.y + w->Size.y - 20);
+    gui.mouse_move(w->Pos.x + w->WindowPadding.x + 20, w->Pos.y + w->Size.y - w->WindowPadding.y - 17);
     for (int i = 0; i < 40 && !tip; ++i) {
         text = page_frame(gui, [&] { panel_system_draw(c.m.get(), c.th); }, 500);
         tip = gui.drawn_window("##Tooltip_00") != nullptr;
