@@ -18,7 +18,7 @@ bool g_settings_two_col = false;
 bool g_psx_compact_settings = false;
 
 const LauncherPanel kSettingsPanelRows[] = {
-    {"video", 1, 0, nullptr, ui_pending_panel_video_draw},
+    {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, ui_pending_panel_audio_draw},
     {"input", 1, 1, avail_input, ui_pending_panel_input_draw},
     {"system", 1, 1, avail_system, panel_system_draw},
@@ -27,9 +27,7 @@ const LauncherPanel kSettingsPanelRows[] = {
     {nullptr, 0, 0, nullptr, nullptr},
 };
 
-namespace {
-
-bool video_tall(const LauncherModel* m) {
+bool settings_video_tall(const LauncherModel* m) {
     return m->window_size_offered || m->renderer_offered || m->resolution_offered || m->auto_quality_offered ||
            m->antialiasing_offered || m->texture_filter_offered || m->screen_kind_offered || m->scanlines_offered ||
            m->fmv_filter_offered || m->frame_interp_offered || m->skip_fmv_offered || m->rewind_offered ||
@@ -37,6 +35,8 @@ bool video_tall(const LauncherModel* m) {
            m->affine_filter_offered || m->frame_blend_offered || m->vsync_offered || m->run_ahead_offered ||
            m->layout_label_count > 0 || m->integer_scale_offered || m->hdpack_offered;
 }
+
+namespace {
 
 bool audio_tall(const LauncherModel* m) {
     return m->music_choice_provider || m->msu1_pack_count > 0 || m->spu_hq_offered || m->language_count > 0 ||
@@ -94,7 +94,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& th) {
     g_settings_two_col = half >= need;
     const bool two = g_settings_two_col;
     const float w = two ? half : avail;
-    const bool tall_v = video_tall(m), tall_a = audio_tall(m);
+    const bool tall_v = settings_video_tall(m), tall_a = audio_tall(m);
     const LauncherPanel* video = find_composed(kSettingsPanelRows, list, "video", m);
     const LauncherPanel* audio = find_composed(kSettingsPanelRows, list, "audio", m);
     const LauncherPanel* hotkeys = find_composed(kSettingsPanelRows, list, "hotkeys", m);

@@ -13,6 +13,8 @@ extern bool g_psx_compact_settings;
 extern const LauncherPanel kSettingsPanelRows[];
 
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
+// Whether the host offers any of the rows that make the video panel tall.
+bool settings_video_tall(const LauncherModel* model);
 bool avail_input(const LauncherModel* model);
 bool avail_system(const LauncherModel* model);
 bool avail_solar(const LauncherModel* model);
@@ -25,6 +27,10 @@ const char* settings_pad_button_label(int button);
 bool is_ps2_host(const LauncherModel* model);
 bool launcher_console_is_gamecube(const char* id);
 bool launcher_console_is_wii(const char* id);
+
+// The video panel (launcher_video_panel.cpp).
+void panel_video_draw(LauncherModel* model, const LauncherTheme& theme);
+void draw_display_controls(LauncherModel* model, const LauncherTheme& theme);
 
 // The system panel (launcher_system_panel.cpp).
 void panel_system_draw(LauncherModel* model, const LauncherTheme& theme);

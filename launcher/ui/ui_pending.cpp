@@ -15,7 +15,6 @@ const UiPendingRow kPending[] = {
     {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
     {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
     {"draw_dashboard", "draws nothing (view 0)", "the Home dashboard"},
-    {"panel_video_draw", "draws nothing (Settings video panel)", "the Settings video panel"},
     {"panel_audio_draw", "draws nothing (Settings audio panel)", "the custom-content page"},
     {"panel_input_draw", "draws nothing (Settings input panel)", "the input and hotkeys panels"},
     {"panel_solar_draw", "draws nothing (Settings solar panel)", "the input and hotkeys panels"},

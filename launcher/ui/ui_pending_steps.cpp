@@ -42,7 +42,6 @@ int ui_pending_s_automap_i() {
 }
 
 void ui_pending_draw_dashboard(LauncherModel*, const LauncherTheme&, int) {}
-void ui_pending_panel_video_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}

@@ -37,7 +37,6 @@ struct LobbySnapshot {
     int files_missing;
 };
 void ui_pending_draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int window_width);
-void ui_pending_panel_video_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);

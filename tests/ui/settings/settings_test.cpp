@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "launcher/model/launcher_display.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_settings_page.h"
@@ -247,6 +248,48 @@ TEST(SettingsSystem, GbaTextsAndPsxOptimize) {
         tip = gui.drawn_window("##Tooltip_00") != nullptr;
     }
     EXPECT_TRUE(tip);
+}
+
+TEST(SettingsVideo, CdiRowsAndTheAspectButton) {
+    Cdi c;
+    ImguiHeadless gui;
+    std::string text;
+    for (int i = 0; i < 2; ++i) text = page_frame(gui, [&] { panel_video_draw(c.m.get(), c.th); }, 500);
+    size_t at = 0;
+    for (const char* row : {"Window size", "Fullscreen", "Aspect ratio", "Original 4:3", "Linear filtering"}) {
+        const size_t p = text.find(row, at);
+        ASSERT_NE(p, std::string::npos) << row;
+        at = p;
+    }
+    EXPECT_EQ(text.find("Window scale"), std::string::npos);
+    EXPECT_EQ(text.find("Run-ahead"), std::string::npos);
+    UiNamedItem it;
+    ASSERT_TRUE(ui_item_find("video.aspect", &it));
+    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
+    page_frame(gui, [&] { panel_video_draw(c.m.get(), c.th); }, 500);
+    gui.mouse_button(0, true);
+    page_frame(gui, [&] { panel_video_draw(c.m.get(), c.th); }, 500);
+    gui.mouse_button(0, false);
+    text = page_frame(gui, [&] { panel_video_draw(c.m.get(), c.th); }, 500);
+    EXPECT_STREQ(launcher_model_aspect_label(c.m.get()), "Fit to screen");
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST(SettingsVideo, ShortOrderAndFullscreenScale) {
+    Cdi c;
+    c.m->window_size_offered = 0;
+    c.m->settings.Fullscreen = 1;
+    c.m->settings.WindowScale = 3;
+    ImguiHeadless gui;
+    std::string text;
+    for (int i = 0; i < 2; ++i) text = page_frame(gui, [&] { panel_video_draw(c.m.get(), c.th); }, 500);
+    size_t at = 0;
+    for (const char* row : {"Window scale", "3x", "Fullscreen", "Aspect ratio", "Linear filtering"}) {
+        const size_t p = text.find(row, at);
+        ASSERT_NE(p, std::string::npos) << row;
+        at = p;
+    }
+    EXPECT_EQ(c.m->settings.WindowScale, 3);
 }
 
 // Host rows: sizes outside 2..65,536 are hidden.
