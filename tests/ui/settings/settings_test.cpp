@@ -2,7 +2,11 @@
 // tests, the column layout, row widths and the system panel's BIOS row.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_settings_page.h"
+#include "launcher/ui/launcher_shader_presets.h"
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/launcher_hosts.h"
@@ -318,6 +323,43 @@ TEST(SettingsSystem, HostRows) {
     EXPECT_EQ(text.find("Huge"), std::string::npos);
     EXPECT_NE(text.find("Two"), std::string::npos);
     recomp_launcher_set_host_controls(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void touch(const std::filesystem::path& p) {
+    std::filesystem::create_directories(p.parent_path());
+    std::FILE* f = std::fopen(p.c_str(), "w");
+    if (f) std::fclose(f);
+}
+
+TEST(SettingsShaders, ScanNamesFiltersAndLinks) {
+    namespace fs = std::filesystem;
+    const fs::path t = fs::temp_directory_path() / ("settings_shaders_" + std::to_string(::getpid()));
+    fs::remove_all(t);
+    const fs::path root = t / "shaders";
+    touch(root / "crt/royale-kurozumi.glslp");
+    touch(root / "A.GLSL");
+    touch(root / "_x/a.glsl");
+    touch(root / ".x/a.glsl");
+    touch(root / ".a.glsl");
+    touch(root / "a.glslp.bak");
+    touch(t / "outside/zz_top.glsl");
+    fs::create_directory_symlink(t / "outside", root / "linked");
+    fs::create_directory_symlink(root, root / "crt/loop"); // not followed: the walk takes no follow option
+    fs::create_symlink(t / "missing.glsl", root / "dangling.glsl");
+    shader_presets_scan(root.string());
+    std::vector<std::string> names;
+    for (const ShaderPresetEntry& e : shader_presets()) names.push_back(e.name);
+    const std::vector<std::string> want = {"A", "Crt Royale Kurozumi"};
+    EXPECT_EQ(names, want);
+    ASSERT_FALSE(shader_presets().empty());
+    EXPECT_EQ(shader_presets()[1].path, (root / "crt/royale-kurozumi.glslp").generic_string());
+    shader_presets_scan((t / "none").string());
+    EXPECT_TRUE(shader_presets().empty());
+    fs::remove_all(t);
 }
 
 } // namespace

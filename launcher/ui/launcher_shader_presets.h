@@ -1,0 +1,15 @@
+// The shader presets under the launcher's assets/shaders folder.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ShaderPresetEntry {
+    std::string name;
+    std::string path;
+};
+
+// Rescans asset("assets/shaders"); never throws.
+void refresh_shader_presets();
+// The scan of one folder (refresh_shader_presets' work; tests give a tree).
+void shader_presets_scan(const std::string& root);
+const std::vector<ShaderPresetEntry>& shader_presets();
