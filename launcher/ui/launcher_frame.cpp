@@ -20,6 +20,7 @@
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/ui_shared.h"
 
 bool g_disc_note_reveal;
@@ -29,8 +30,6 @@ bool s_lobby_rom_dismissed;
 
 namespace {
 
-// The dashboards' registry is not built yet: no panel is found.
-const LauncherPanel kNoPanels[] = {{nullptr, 0, 0, nullptr, nullptr}};
 
 void lobby_follow(LauncherModel* m) {
     if (!m->netplay_offered) return;
@@ -187,11 +186,11 @@ void accent_line(const LauncherTheme& th) {
 
 void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
     switch (m->view) {
-    case 0: ui_pending_draw_dashboard(m, th, width); break;
+    case 0: draw_dashboard(m, th, width); break;
     case 1: draw_settings(m, th); break;
     case 2: {
         const char* const* list = m->profile ? m->profile->controller_panels : nullptr;
-        if (const LauncherPanel* p = find_composed(kNoPanels, list, "controller_config", m))
+        if (const LauncherPanel* p = find_composed(kPanelRegistry, list, "controller_config", m))
             if (p->draw) p->draw(m, th);
         break;
     }
@@ -221,14 +220,14 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
 
 void modals(LauncherModel* m, const LauncherTheme& th) {
     if (s_launch_commit && s_launch_commit->job.running) return; // its progress window is the only dialog
-    if (launcher_model_custom_content_available(m)) ui_pending_launcher_modal("Import custom content", m, th);
+    if (launcher_model_custom_content_available(m)) launcher_modal("Import custom content", m, th);
     ui_pending_draw_setup_wizard_modal(m, th);
-    ui_pending_launcher_modal("Switch BIOS?", m, th);
-    ui_pending_launcher_modal("BIOS not ready to Play", m, th);
-    ui_pending_launcher_modal("Optimize FMV Playback?", m, th);
-    ui_pending_launcher_modal("Apply FMV Timing Opt?", m, th);
+    launcher_modal("Switch BIOS?", m, th);
+    launcher_modal("BIOS not ready to Play", m, th);
+    launcher_modal("Optimize FMV Playback?", m, th);
+    launcher_modal("Apply FMV Timing Opt?", m, th);
     draw_builtin_picker_modal(m, th);
-    ui_pending_launcher_modal("Skip the launcher on boot?", m, th);
+    launcher_modal("Skip the launcher on boot?", m, th);
     draw_netplay_player_modal(m, th);
     ui_pending_np_modal("Network Settings", m, th);
     ui_pending_np_modal("host", m, th);
@@ -237,8 +236,8 @@ void modals(LauncherModel* m, const LauncherTheme& th) {
     ui_pending_np_modal("automatch", m, th);
     ui_pending_np_modal("Ignored & Blocked", m, th);
     draw_netplay_report_modal(m, th);
-    ui_pending_launcher_modal("Restore default settings?", m, th);
-    ui_pending_launcher_modal("Import save?", m, th);
+    launcher_modal("Restore default settings?", m, th);
+    launcher_modal("Import save?", m, th);
 }
 
 } // namespace

@@ -41,7 +41,6 @@ int ui_pending_s_automap_i() {
     return -1;
 }
 
-void ui_pending_draw_dashboard(LauncherModel*, const LauncherTheme&, int) {}
 void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
@@ -54,7 +53,6 @@ void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_launcher_modal(const char*, LauncherModel*, const LauncherTheme&) {}
 void ui_pending_np_modal(const char*, LauncherModel*, const LauncherTheme&) {}
 LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
     return LobbySnapshot{};
@@ -64,3 +62,27 @@ void ui_pending_np_connect_and_list(LauncherModel*) {}
 void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 void ui_pending_np_lobby_start(LauncherModel*) {}
+
+void ui_pending_draw_game_panel(LauncherModel*, const LauncherTheme&, bool) {}
+void ui_pending_panel_controller_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_video_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_system_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
+bool ui_pending_avail_tpak(const LauncherModel*) {
+    return false;
+}
+bool ui_pending_avail_input(const LauncherModel*) {
+    return false;
+}
+bool ui_pending_avail_system(const LauncherModel*) {
+    return false;
+}
+bool ui_pending_avail_solar(const LauncherModel*) {
+    return false;
+}

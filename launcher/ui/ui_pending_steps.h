@@ -36,7 +36,6 @@ struct LobbySnapshot {
     int not_ready;
     int files_missing;
 };
-void ui_pending_draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int window_width);
 void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
@@ -47,8 +46,7 @@ void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
-// One launcher modal or netplay modal, by its title.
-void ui_pending_launcher_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
+// One netplay modal, by its title.
 void ui_pending_np_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
 LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel* model);
 void ui_pending_footer_host_action(LauncherModel* model);
@@ -56,3 +54,21 @@ void ui_pending_np_connect_and_list(LauncherModel* model);
 void ui_pending_np_automatch_queue(LauncherModel* model, const char* queue);
 void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 void ui_pending_np_lobby_start(LauncherModel* model);
+
+// The panel registry's rows of later components: draw functions and
+// availability tests (a pending test answers false).
+void ui_pending_draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);
+void ui_pending_panel_controller_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_video_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_system_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
+bool ui_pending_avail_tpak(const LauncherModel* model);
+bool ui_pending_avail_input(const LauncherModel* model);
+bool ui_pending_avail_system(const LauncherModel* model);
+bool ui_pending_avail_solar(const LauncherModel* model);
