@@ -14,6 +14,7 @@
 #include "launcher/model/launcher_saves.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_panels.h"
+#include "launcher/ui/ui_items.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ void wrapped(const char* text, float wrap) {
     ImGui::PopTextWrapPos();
 }
 
+bool named_button(const char* item, const char* label, const ImVec2& size) {
+    const bool pressed = ImGui::Button(label, size);
+    ui_note_item(item);
+    return pressed;
+}
+
 void gap(float h) {
     ImGui::Dummy(ImVec2(0, h));
 }
@@ -60,7 +67,7 @@ void custom_content(LauncherModel* m) {
     coloured(s_th->text_muted, m->content_pending_path);
     ImGui::TextUnformatted(launcher_i18n_text("This content will be checked before anything is installed."));
     ImGui::BeginDisabled(launcher_model_custom_content_busy(m) || !m->content_pending_name[0]);
-    if (ImGui::Button(launcher_i18n_text("Import"), ImVec2(120, 34)) &&
+    if (named_button("content.import", launcher_i18n_text("Import"), ImVec2(120, 34)) &&
         launcher_model_custom_content_import(m, m->content_pending_type, m->content_pending_path,
                                              m->content_pending_name)) {
         m->content_name_prompt = 0;
@@ -68,7 +75,7 @@ void custom_content(LauncherModel* m) {
     }
     ImGui::EndDisabled();
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 34))) {
+    if (named_button("content.cancel", launcher_i18n_text("Cancel"), ImVec2(120, 34))) {
         m->content_name_prompt = 0;
         ImGui::CloseCurrentPopup();
     }
@@ -96,12 +103,12 @@ void bios_buttons(LauncherModel* m, const BiosOps& ops) {
     gap(12);
     const bool prepare = launcher_model_bios_prepare_available(m) != 0;
     if (prepare) {
-        if (ImGui::Button(launcher_model_bios_prepare_button(m), ImVec2(200, 32))) ops.generate(m);
+        if (named_button("bios.generate", launcher_model_bios_prepare_button(m), ImVec2(200, 32))) ops.generate(m);
     } else {
         const bool chosen = m->image_chosen && m->image_path[0];
         const bool cb = m->prepare_disc || m->prepare_disc_progress;
         ImGui::BeginDisabled(!(chosen && cb));
-        if (ImGui::Button("Generate & rebuild\xE2\x80\xA6", ImVec2(200, 32))) ops.generate(m);
+        if (named_button("bios.generate", "Generate & rebuild\xE2\x80\xA6", ImVec2(200, 32))) ops.generate(m);
         ImGui::EndDisabled();
         if (!(chosen && cb) && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
             if (!cb)
@@ -113,10 +120,10 @@ void bios_buttons(LauncherModel* m, const BiosOps& ops) {
     }
     if (launcher_model_bundled_bios_offered(m)) {
         ImGui::SameLine();
-        if (ImGui::Button("Use OpenBIOS", ImVec2(130, 32))) ops.use_openbios(m);
+        if (named_button("bios.openbios", "Use OpenBIOS", ImVec2(130, 32))) ops.use_openbios(m);
     }
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(100, 32))) ops.cancel(m);
+    if (named_button("bios.cancel", launcher_i18n_text("Cancel"), ImVec2(100, 32))) ops.cancel(m);
 }
 
 void bios_switch(LauncherModel* m) {
@@ -186,9 +193,9 @@ void pgo(LauncherModel* m) {
     coloured(s_th->text_muted, "Each peer may run this independently for rollback netplay. Digests must still match.",
              wrap);
     gap(12);
-    if (ImGui::Button("Start training", ImVec2(160, 32))) launcher_model_pgo_confirm_accept(m);
+    if (named_button("pgo.start", "Start training", ImVec2(160, 32))) launcher_model_pgo_confirm_accept(m);
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(100, 32))) launcher_model_pgo_confirm_cancel(m);
+    if (named_button("pgo.cancel", launcher_i18n_text("Cancel"), ImVec2(100, 32))) launcher_model_pgo_confirm_cancel(m);
     ImGui::EndPopup();
 }
 
@@ -206,9 +213,9 @@ void fmv_timing(LauncherModel* m) {
     coloured(s_th->text_muted, "Both peers need the same load_charge_batch setting for matching rollback digests.",
              wrap);
     gap(12);
-    if (ImGui::Button("Generate & rebuild", ImVec2(180, 32))) launcher_model_fmv_timing_confirm_accept(m);
+    if (named_button("fmv.accept", "Generate & rebuild", ImVec2(180, 32))) launcher_model_fmv_timing_confirm_accept(m);
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(100, 32))) launcher_model_fmv_timing_confirm_cancel(m);
+    if (named_button("fmv.cancel", launcher_i18n_text("Cancel"), ImVec2(100, 32))) launcher_model_fmv_timing_confirm_cancel(m);
     ImGui::EndPopup();
 }
 
@@ -216,12 +223,12 @@ void skip_launcher(LauncherModel* m) {
     if (!begin_modal("Skip the launcher on boot?", m->skip_prompt_open != 0)) return;
     ImGui::TextUnformatted("The launcher will no longer appear - the game boots straight in. Run with "
                            "\"--launcher\" to bring it back.");
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
+    if (named_button("skip.cancel", launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
         launcher_model_skip_cancel(m);
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Skip on Boot"), ImVec2(140, 0))) {
+    if (named_button("skip.confirm", launcher_i18n_text("Skip on Boot"), ImVec2(140, 0))) {
         launcher_model_skip_confirm(m);
         ImGui::CloseCurrentPopup();
     }
@@ -232,12 +239,12 @@ void restore_defaults(LauncherModel* m) {
     if (!begin_modal("Restore default settings?", m->restore_prompt_open != 0)) return;
     ImGui::TextUnformatted("This resets display, audio, controller, and launcher choices. Your selected ROM, SRAM, "
                            "and save states are not changed.");
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
+    if (named_button("restore.cancel", launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
         launcher_model_cancel_restore_defaults(m);
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Restore Defaults"), ImVec2(150, 0))) {
+    if (named_button("restore.confirm", launcher_i18n_text("Restore Defaults"), ImVec2(150, 0))) {
         launcher_model_restore_defaults(m);
         ImGui::CloseCurrentPopup();
     }
@@ -278,13 +285,13 @@ void import_save(LauncherModel* m) {
     const bool replaces = rec.kind == 2;
     ImGui::TextWrapped("%s", replaces ? "This replaces the selected destination save. Other saved progress is preserved."
                                       : "Other saved progress is preserved.");
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
+    if (named_button("save_import.cancel", launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
         launcher_model_save_import_cancel(m);
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(m->save_import_slot[index] == 0);
-    if (ImGui::Button(replaces ? "Replace Save" : "Import Save", ImVec2(150, 0))) {
+    if (named_button("save_import.confirm", replaces ? "Replace Save" : "Import Save", ImVec2(150, 0))) {
         if (!launcher_model_save_import_confirm(m, index))
             snprintf(m->save_import_message, sizeof m->save_import_message, "%s",
                      "The save preview changed. Choose the source file again.");

@@ -9,6 +9,7 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/ui_items.h"
 
 bool s_pw_editing;
 char s_pw_buf[128];
@@ -17,6 +18,12 @@ namespace {
 
 bool s_pw_failed; // the last "Save" did not stick
 const char kEllipsis[] = "\xE2\x80\xA6";
+
+bool named_button(const char* item, const char* label, const ImVec2& size) {
+    const bool pressed = ImGui::Button(label, size);
+    ui_note_item(item);
+    return pressed;
+}
 
 bool utf8_start(unsigned char c) {
     return (c & 0xC0) != 0x80;
@@ -58,7 +65,7 @@ void draw_password_row(LauncherModel* m, const LauncherTheme& th) {
         ImGui::SetNextItemWidth(w > 80.0f ? w : 80.0f);
         ImGui::InputText("##pwedit", s_pw_buf, sizeof s_pw_buf);
         ImGui::SameLine(0.0f, th.space_sm);
-        if (ImGui::Button(launcher_i18n_text("Save"), button)) {
+        if (named_button("save_row.save", launcher_i18n_text("Save"), button)) {
             launcher_model_password_commit(m, s_pw_buf);
             // The commit reports nothing: only a reloaded text equal to the
             // typed one ends editing.
@@ -66,7 +73,7 @@ void draw_password_row(LauncherModel* m, const LauncherTheme& th) {
             if (!s_pw_failed) s_pw_editing = false;
         }
         ImGui::SameLine(0.0f, th.space_sm);
-        if (ImGui::Button(launcher_i18n_text("Cancel"), button)) s_pw_editing = s_pw_failed = false;
+        if (named_button("save_row.cancel", launcher_i18n_text("Cancel"), button)) s_pw_editing = s_pw_failed = false;
         if (s_pw_editing && s_pw_failed) {
             ImGui::PushStyleColor(ImGuiCol_Text, ui_col(th.warn));
             ImGui::TextUnformatted("The password could not be saved.");
@@ -77,7 +84,7 @@ void draw_password_row(LauncherModel* m, const LauncherTheme& th) {
     if (m->password_text[0]) ImGui::TextUnformatted(m->password_text);
     else muted(th, "(Not set)");
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - button.x);
-    if (ImGui::Button(launcher_i18n_text("Edit"), button)) {
+    if (named_button("save_row.edit", launcher_i18n_text("Edit"), button)) {
         copy_chars(s_pw_buf, sizeof s_pw_buf, m->password_text);
         s_pw_editing = true;
         s_pw_failed = false;
@@ -134,14 +141,14 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
     }
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 168.0f - th.space_sm);
     ImGui::BeginDisabled(!*path);
-    if (ImGui::Button("Import", button))
+    if (named_button("save_row.import", "Import", button))
         ui_pick_file(m, "Import SRAM save", {"*.srm", "*.sav"}, "Battery save (.srm .sav)", [m](const char* chosen) {
             if (chosen) launcher_model_import_sram(m, chosen);
         });
     ImGui::EndDisabled();
     ImGui::SameLine(0.0f, th.space_sm);
     ImGui::BeginDisabled(size < 0);
-    if (ImGui::Button(launcher_i18n_text("Clear"), button)) launcher_model_clear_sram(m);
+    if (named_button("save_row.clear", launcher_i18n_text("Clear"), button)) launcher_model_clear_sram(m);
     ImGui::EndDisabled();
     if (m->save_message[0]) ImGui::TextWrapped("%s", m->save_message);
 }
