@@ -59,6 +59,7 @@ ImGuiWindow* child(ImguiHeadless& gui, const char* id) {
 }
 
 void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {
+    gui.frame(body); // a control that appeared last frame is noted now
     UiNamedItem it;
     ASSERT_TRUE(ui_item_find(name, &it)) << name;
     gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
@@ -244,4 +245,33 @@ TEST(HomeModals, CustomContentNeedsAName) {
     EXPECT_EQ(h.m->content_name_prompt, 1); // disabled: nothing happened
     click(gui, "content.cancel", body);
     EXPECT_EQ(h.m->content_name_prompt, 0);
+}
+
+TEST(HomeSaveRow, PasswordSaveThatDoesNotStickKeepsEditing) {
+    ImguiHeadless gui;
+    Home h;
+    h.m->native_save_available = 0;
+    const std::string bad = "/nonexistent-dir-for-home-test/pw.txt";
+    const std::string good = ::testing::TempDir() + "home_pw.txt";
+    h.m->password_text_path = bad.c_str();
+    h.m->password_text[0] = 0;
+    s_pw_editing = false;
+    auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("home", nullptr, ImGuiWindowFlags_NoDecoration);
+        draw_save_row(h.m.get(), h.th);
+        ImGui::End();
+    };
+    gui.frames(2, body);
+    click(gui, "save_row.edit", body);
+    ASSERT_TRUE(s_pw_editing);
+    snprintf(s_pw_buf, sizeof s_pw_buf, "%s", "abc");
+    click(gui, "save_row.save", body);
+    EXPECT_TRUE(s_pw_editing); // the file could not be written
+    h.m->password_text_path = good.c_str();
+    click(gui, "save_row.save", body);
+    EXPECT_FALSE(s_pw_editing);
+    EXPECT_STREQ(h.m->password_text, "abc");
+    remove(good.c_str());
 }
