@@ -164,6 +164,8 @@ std::string frame_log_line(int frame, const LauncherModel* m, const LauncherPlat
     m ? j.integer(m->exit_request) : j.null();
     j.key("launch_state");
     m ? j.integer(m->launch_state) : j.null();
+    j.key("SkipLauncher");
+    m ? j.integer(m->settings.SkipLauncher) : j.null();
     write_gui(j);
     j.key("fields");
     j.begin_object();

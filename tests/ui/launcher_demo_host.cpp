@@ -134,9 +134,12 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--bios") == 0 ? &play.bios
                              : strcmp(a, "--save-import") == 0 ? &play.save_import
                              : strcmp(a, "--mods") == 0 ? &play.mods
+                             : strcmp(a, "--players") == 0 ? &play.players
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
+        } else if (strcmp(a, "--defaults") == 0) {
+            play.defaults = true;
         } else if (strcmp(a, "--over-game") == 0) {
             play.over_game = true;
         } else if (!value) {

@@ -140,5 +140,13 @@ bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, con
     }
     if (f.mods && !mods_flag(f.mods, host)) return *bad = "--mods", false;
     if (f.over_game) host->opened_over_game = 1;
+    if (f.defaults) {
+        static LauncherSettings defaults{};
+        host->default_settings = &defaults;
+    }
+    if (f.players) {
+        if (strlen(f.players) != 1 || f.players[0] < '1' || f.players[0] > '8') return *bad = "--players", false;
+        host->player_count = f.players[0] - '0';
+    }
     return true;
 }

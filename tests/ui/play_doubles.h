@@ -12,6 +12,8 @@ struct PlayDoubleFlags {
     const char* save_import = nullptr; // --save-import ok|fail
     const char* mods = nullptr;        // --mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS
     bool over_game = false;            // --over-game
+    bool defaults = false;             // --defaults: a host defaults record (Restore Defaults shows)
+    const char* players = nullptr;     // --players N (1..8)
 };
 
 // Sets the host's entries for the given flags; false (with the flag's name

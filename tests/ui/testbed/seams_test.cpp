@@ -58,7 +58,7 @@ TEST(UiTestbed, FrameLogWithoutAContext) {
     p.logical_width = 1100;
     p.logical_height = 880;
     std::string line = frame_log_line(3, nullptr, &p);
-    EXPECT_EQ(line.rfind("{\"frame\":3,\"view\":null,\"exit_request\":null,\"launch_state\":null,"
+    EXPECT_EQ(line.rfind("{\"frame\":3,\"view\":null,\"exit_request\":null,\"launch_state\":null,\"SkipLauncher\":null,"
                          "\"popups\":[],\"windows\":[],\"items\":[],\"fields\":{",
                          0),
               0u)
