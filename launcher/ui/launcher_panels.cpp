@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 bool g_game_fill_h;
@@ -19,11 +20,11 @@ const LauncherPanel kPanelRegistry[] = {
     {"identity", 0, 1, avail_identity, panel_identity_draw},
     {"save", 0, 2, avail_save, ui_pending_panel_save_draw},
     {"tpak", 0, 1, ui_pending_avail_tpak, ui_pending_panel_tpak_draw},
-    {"video", 1, 0, nullptr, ui_pending_panel_video_draw},
+    {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, ui_pending_panel_audio_draw},
-    {"input", 1, 1, ui_pending_avail_input, ui_pending_panel_input_draw},
-    {"system", 1, 1, ui_pending_avail_system, ui_pending_panel_system_draw},
-    {"solar", 1, 1, ui_pending_avail_solar, ui_pending_panel_solar_draw},
+    {"input", 1, 1, avail_input, ui_pending_panel_input_draw},
+    {"system", 1, 1, avail_system, panel_system_draw},
+    {"solar", 1, 1, avail_solar, ui_pending_panel_solar_draw},
     {"hotkeys", 1, 2, nullptr, ui_pending_panel_hotkeys_draw},
     {"controller_config", 2, 2, nullptr, ui_pending_panel_controller_config_draw},
     {nullptr, 0, 0, nullptr, nullptr},

@@ -12,20 +12,11 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_backend.h"
+#include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 bool g_settings_two_col = false;
 bool g_psx_compact_settings = false;
-
-const LauncherPanel kSettingsPanelRows[] = {
-    {"video", 1, 0, nullptr, panel_video_draw},
-    {"audio", 1, 1, nullptr, ui_pending_panel_audio_draw},
-    {"input", 1, 1, avail_input, ui_pending_panel_input_draw},
-    {"system", 1, 1, avail_system, panel_system_draw},
-    {"solar", 1, 1, avail_solar, ui_pending_panel_solar_draw},
-    {"hotkeys", 1, 2, nullptr, ui_pending_panel_hotkeys_draw},
-    {nullptr, 0, 0, nullptr, nullptr},
-};
 
 bool settings_video_tall(const LauncherModel* m) {
     return m->window_size_offered || m->renderer_offered || m->resolution_offered || m->auto_quality_offered ||
@@ -95,9 +86,9 @@ void draw_settings(LauncherModel* m, const LauncherTheme& th) {
     const bool two = g_settings_two_col;
     const float w = two ? half : avail;
     const bool tall_v = settings_video_tall(m), tall_a = audio_tall(m);
-    const LauncherPanel* video = find_composed(kSettingsPanelRows, list, "video", m);
-    const LauncherPanel* audio = find_composed(kSettingsPanelRows, list, "audio", m);
-    const LauncherPanel* hotkeys = find_composed(kSettingsPanelRows, list, "hotkeys", m);
+    const LauncherPanel* video = find_composed(kPanelRegistry, list, "video", m);
+    const LauncherPanel* audio = find_composed(kPanelRegistry, list, "audio", m);
+    const LauncherPanel* hotkeys = find_composed(kPanelRegistry, list, "hotkeys", m);
     const float x0 = ImGui::GetCursorScreenPos().x;
     float left_bottom = ImGui::GetCursorScreenPos().y, right_bottom = left_bottom, right_x = x0;
     if (video) {
@@ -127,7 +118,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& th) {
     for (const char* const* it = list; it && *it; ++it) {
         const char* id = *it;
         if (!id[0] || !std::strcmp(id, "video") || !std::strcmp(id, "audio") || !std::strcmp(id, "hotkeys")) continue;
-        const LauncherPanel* p = find_composed(kSettingsPanelRows, list, id, m);
+        const LauncherPanel* p = find_composed(kPanelRegistry, list, id, m);
         if (!p || p->zone != 1) continue;
         if (audio) {
             ImGui::SetCursorScreenPos(ImVec2(right_x, right_bottom + gap));

@@ -9,8 +9,6 @@
 
 extern bool g_settings_two_col;
 extern bool g_psx_compact_settings;
-// The Settings rows of the panel registry (page 1), ended by a null id.
-extern const LauncherPanel kSettingsPanelRows[];
 
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
 // Whether the host offers any of the rows that make the video panel tall.

@@ -35,17 +35,8 @@ const UiPendingRow kPending[] = {
     {"panel_controller_draw", "draws nothing", "the controller panel"},
     {"panel_save_draw", "draws nothing", "the saves panel"},
     {"panel_tpak_draw", "draws nothing", "the Transfer Pak panel"},
-    {"panel_video_draw", "draws nothing", "the Settings panels"},
-    {"panel_audio_draw", "draws nothing", "the Settings panels"},
-    {"panel_input_draw", "draws nothing", "the Settings panels"},
-    {"panel_system_draw", "draws nothing", "the Settings panels"},
-    {"panel_solar_draw", "draws nothing", "the Settings panels"},
-    {"panel_hotkeys_draw", "draws nothing", "the Settings panels"},
     {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
     {"avail_tpak", "false: no Transfer Pak panel", "the Transfer Pak panel"},
-    {"avail_input", "false: no input panel", "the Settings panels"},
-    {"avail_system", "false: no system panel", "the Settings panels"},
-    {"avail_solar", "false: no solar panel", "the Settings panels"},
 };
 
 } // namespace

@@ -67,22 +67,7 @@ void ui_pending_draw_game_panel(LauncherModel*, const LauncherTheme&, bool) {}
 void ui_pending_panel_controller_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_video_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_system_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
 bool ui_pending_avail_tpak(const LauncherModel*) {
-    return false;
-}
-bool ui_pending_avail_input(const LauncherModel*) {
-    return false;
-}
-bool ui_pending_avail_system(const LauncherModel*) {
-    return false;
-}
-bool ui_pending_avail_solar(const LauncherModel*) {
     return false;
 }

@@ -61,14 +61,5 @@ void ui_pending_draw_game_panel(LauncherModel* model, const LauncherTheme& theme
 void ui_pending_panel_controller_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_video_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_system_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
 bool ui_pending_avail_tpak(const LauncherModel* model);
-bool ui_pending_avail_input(const LauncherModel* model);
-bool ui_pending_avail_system(const LauncherModel* model);
-bool ui_pending_avail_solar(const LauncherModel* model);
