@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -288,6 +289,8 @@ TEST(AtomicFile, NextStoreSweepsTheDeadWritersTemporaries) {
     const pid_t dead = ended_process();
     pid_t live = fork();
     if (live == 0) {
+        // Gone with the test even when a failed check returns early.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         pause();
         _exit(0);
     }
