@@ -25,9 +25,10 @@ namespace {
 struct Cdi {
     std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
     LauncherTheme th;
+    // The model keeps the host's persistence record: it lives as long as the case.
+    RecompLauncherCHost host;
+    LauncherTestPrefs prefs{};
     Cdi() {
-        RecompLauncherCHost host;
-        LauncherTestPrefs prefs{};
         launcher_test_host_cdi(&host, nullptr, &prefs);
         launcher_model_init(m.get(), nullptr, &host, nullptr);
         launcher_theme_for_game(&th, "cdi");
