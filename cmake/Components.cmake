@@ -84,7 +84,7 @@ function(cdi_add_fuzzer name)
   add_dependencies(fuzzers ${name})
   set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${found})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${CDI_FUZZ_SECONDS} -seed=1 -timeout=10 -rss_limit_mb=2048
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${CDI_FUZZ_SECONDS} -runs=${CDI_FUZZ_RUNS} -seed=1 -timeout=10 -rss_limit_mb=2048
     -print_final_stats=1 ${found} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

@@ -21,7 +21,7 @@ cmake --build build-fuzz --target fuzzers >/dev/null
 ctest --test-dir build-fuzz -L fuzz --show-only=json-v1 | python3 -c '
 import json, sys
 for t in json.load(sys.stdin)["tests"]:
-    print("\t".join([t["name"]] + [a for a in t["command"] if not a.startswith("-max_total_time=")]))
+    print("\t".join([t["name"]] + [a for a in t["command"] if not a.startswith(("-max_total_time=", "-runs=", "-seed="))]))
 ' >build-fuzz/fuzz-targets.tsv
 
 status=0

@@ -19,7 +19,8 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCDI_TSAN=ON
 cmake --build build-tsan --parallel "$jobs"
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L tsan
 
-# The fuzz targets, built with clang, each run for a minute from its seeds.
+# The fuzz targets, built with clang, each from its seeds and a fixed seed
+# for at most 6,000 inputs or a minute.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCDI_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz --parallel "$jobs" --target fuzzers
