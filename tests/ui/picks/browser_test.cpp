@@ -14,30 +14,13 @@
 #include "launcher/model/launcher_theme.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_items.h"
+#include "tests/support/env_var.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets or clears an environment variable for one test and puts it back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct Result {
     int calls = 0;

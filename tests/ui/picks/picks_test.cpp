@@ -18,6 +18,7 @@
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_jobs.h"
+#include "tests/support/env_var.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/scratch_dir.h"
 
@@ -38,25 +39,6 @@ private:
     std::filesystem::path old_;
 };
 const auto* const kInScratch = ::testing::AddGlobalTestEnvironment(new InScratch);
-
-class EnvVar {
-public:
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::unique_ptr<LauncherModel> host_model(const char* host_name) {
     auto m = std::make_unique<LauncherModel>();
