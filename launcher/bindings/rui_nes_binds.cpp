@@ -196,33 +196,87 @@ std::string nes_template() {
     return t;
 }
 
-// Upserts several keys of one section as one change: when one of them
-// fails, the file goes back to the bytes it had before the first.
-int nes_upsert(const char* path, const char* section, const char* const* keys, const std::string* values, int count) {
-    if (!nes_has_file(path)) return 1;
-    std::string before;
-    LauncherFileRead read = kLauncherFileRead;
-    if (count > 1) {
-        read = launcher_file_read_all(path, &before);
-        if (read == kLauncherFileUnreadable) return 0;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (launcher_ini_kv_write_status(path, section, keys[i], values[i].c_str())) continue;
-        if (i > 0) {
-            if (read == kLauncherFileMissing) unlink(path);
-            else recomp_atomic_file_store(path, before.data(), before.size());
-        }
-        return 0;
-    }
-    return 1;
+// Everything the reader fills, to compare a written file with memory.
+struct NesHeld {
+    int binds[RUI_NES_PLAYERS][RUI_NES_INPUTS];
+    int camera[RUI_NES_CAMERA_KEYS];
+    bool camera_seen[RUI_NES_CAMERA_KEYS];
+    int zapper_mouse, zapper_crosshair;
+};
+
+NesHeld nes_held() {
+    NesHeld h;
+    memcpy(h.binds, s_nes_binds, sizeof h.binds);
+    memcpy(h.camera, s_nes_camera_binds, sizeof h.camera);
+    memcpy(h.camera_seen, s_nes_camera_seen, sizeof h.camera_seen);
+    h.zapper_mouse = s_nes_zapper_mouse;
+    h.zapper_crosshair = s_nes_zapper_crosshair;
+    return h;
 }
 
-void nes_load(const char* path) {
+void nes_put_back(const NesHeld& h) {
+    memcpy(s_nes_binds, h.binds, sizeof h.binds);
+    memcpy(s_nes_camera_binds, h.camera, sizeof h.camera);
+    memcpy(s_nes_camera_seen, h.camera_seen, sizeof h.camera_seen);
+    s_nes_zapper_mouse = h.zapper_mouse;
+    s_nes_zapper_crosshair = h.zapper_crosshair;
+}
+
+void nes_set_defaults() {
     s_nes_zapper_mouse = 1;
     s_nes_zapper_crosshair = 1;
     for (int p = 0; p < RUI_NES_PLAYERS; ++p) memcpy(s_nes_binds[p], nes_defaults(p), sizeof s_nes_binds[p]);
     memcpy(s_nes_camera_binds, kNesCameraDefaults, sizeof s_nes_camera_binds);
     memset(s_nes_camera_seen, 0, sizeof s_nes_camera_seen);
+}
+
+// Whether the file, read as the runner reads it, gives what memory holds.
+bool nes_file_matches(const char* path) {
+    std::string data;
+    if (launcher_file_read_all(path, &data) != kLauncherFileRead) return false;
+    const NesHeld held = nes_held();
+    nes_set_defaults();
+    nes_kb_load_ini(data);
+    const NesHeld got = nes_held();
+    nes_put_back(held);
+    return memcmp(held.binds, got.binds, sizeof held.binds) == 0 &&
+           memcmp(held.camera, got.camera, sizeof held.camera) == 0 && held.zapper_mouse == got.zapper_mouse &&
+           held.zapper_crosshair == got.zapper_crosshair;
+}
+
+// Upserts several keys of one section as one change: when one of them
+// fails, the file goes back to the bytes it had before the first. The
+// writer changes the first copy of a key in the first section of its name;
+// the runner takes the last copy and sees a line past 255 bytes as lines of
+// its own. When the result reads otherwise than memory, the keys go into a
+// section of their own at the end of the old text instead, where they are
+// read last.
+int nes_upsert(const char* path, const char* section, const char* const* keys, const std::string* values, int count) {
+    if (!nes_has_file(path)) return 1;
+    std::string before;
+    const LauncherFileRead read = launcher_file_read_all(path, &before);
+    if (read == kLauncherFileUnreadable) return 0;
+    const auto put_back = [&] {
+        if (read == kLauncherFileMissing) unlink(path);
+        else recomp_atomic_file_store(path, before.data(), before.size());
+    };
+    for (int i = 0; i < count; ++i) {
+        if (launcher_ini_kv_write_status(path, section, keys[i], values[i].c_str())) continue;
+        if (i > 0) put_back();
+        return 0;
+    }
+    if (nes_file_matches(path)) return 1;
+    std::string text = before;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += std::string("[") + section + "]\n";
+    for (int i = 0; i < count; ++i) nes_append(&text, keys[i], values[i]);
+    if (recomp_atomic_file_store(path, text.data(), text.size()) && nes_file_matches(path)) return 1;
+    put_back();
+    return 0;
+}
+
+void nes_load(const char* path) {
+    nes_set_defaults();
     s_nes_binds_init = true;
     if (!nes_has_file(path)) return;
 
@@ -317,6 +371,7 @@ void rui_nes_zapper_get(const char* path, int* mouse, int* crosshair) {
 }
 
 int rui_nes_zapper_set(const char* path, int mouse, int crosshair) {
+    nes_ensure(path);
     int old_mouse = s_nes_zapper_mouse, old_crosshair = s_nes_zapper_crosshair;
     s_nes_zapper_mouse = mouse != 0;
     s_nes_zapper_crosshair = crosshair != 0;

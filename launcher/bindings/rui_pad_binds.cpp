@@ -47,7 +47,7 @@ bool pad_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// A device name as the file gives it back: cut to the field, then without
+// A device name or GUID as the file gives it back: cut to the field, then without
 // the blanks the reader drops at either end (a cut can end in blanks).
 void pad_set_name(char* dst, size_t size, const char* src) {
     while (src && pad_blank(*src)) ++src;
@@ -82,11 +82,13 @@ RuiPadStore* pad_bind(const RuiPadSpec* layout) {
     return nullptr;
 }
 
-// GUIDs compare exactly, as far as a stored GUID reaches (39 bytes).
+// GUIDs compare exactly, as far as a stored GUID reaches (39 bytes) and
+// without the blanks at either end that a key of the file cannot keep.
 RuiPadDevice* pad_find(RuiPadStore* st, const char* guid) {
     if (!guid || !*guid) return nullptr;
     char key[RUI_PAD_GUID_SIZE];
-    pad_copy(key, sizeof key, guid);
+    pad_set_name(key, sizeof key, guid);
+    if (!key[0]) return nullptr;
     for (RuiPadDevice& d : st->devices)
         if (d.used && strcmp(d.guid, key) == 0) return &d;
     return nullptr;
@@ -94,12 +96,15 @@ RuiPadDevice* pad_find(RuiPadStore* st, const char* guid) {
 
 RuiPadDevice* pad_find_or_create(RuiPadStore* st, const char* guid) {
     if (RuiPadDevice* d = pad_find(st, guid)) return d;
+    char key[RUI_PAD_GUID_SIZE];
+    pad_set_name(key, sizeof key, guid);
+    if (!key[0]) return nullptr;
     for (RuiPadDevice& d : st->devices) {
         if (d.used) continue;
         memset(&d, 0, sizeof d);
         d.used = 1;
         d.deadzone = st->layout->default_deadzone;
-        pad_copy(d.guid, sizeof d.guid, guid);
+        memcpy(d.guid, key, sizeof d.guid);
         memcpy(d.sources, st->defaults, sizeof d.sources);
         return &d;
     }
@@ -151,7 +156,7 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
     while (n > 0 && pad_blank(line[n - 1])) line[--n] = '\0';
     if (section == kPadGamepads) {
         char guid[RUI_PAD_GUID_SIZE];
-        pad_copy(guid, sizeof guid, line);
+        pad_set_name(guid, sizeof guid, line);
         pad_lower(guid);
         if (!pad_guid_writable(guid)) return;  // a device needs a GUID to be addressed at all
         if (RuiPadDevice* d = pad_find_or_create(st, guid)) pad_set_name(d->name, sizeof d->name, value);
@@ -204,7 +209,7 @@ void pad_read(RuiPadStore* st, const std::string& data) {
                 section = kPadMapping;
             } else if (strncmp(name, "mapping.", 8) == 0 && name[8]) {
                 char guid[RUI_PAD_GUID_SIZE];
-                pad_copy(guid, sizeof guid, name + 8);
+                pad_set_name(guid, sizeof guid, name + 8);
                 dev = pad_guid_writable(guid) ? pad_find_or_create(st, guid) : nullptr;
                 if (dev) section = kPadDevice;
             }

@@ -151,8 +151,9 @@ static int apply(const ConfigField& field, const char* value, PlayerConfig* conf
     case FieldKind::Int: return parse_int(value, field.lo, field.hi, reinterpret_cast<int32_t*>(base + field.offset));
     case FieldKind::Real: return parse_real(value, reinterpret_cast<float*>(base + field.offset));
     case FieldKind::Text: {
+        // A carriage return inside the text would end its line when saved.
         size_t len = strlen(value);
-        if (len >= size_t(field.hi)) return 0;
+        if (len >= size_t(field.hi) || strchr(value, '\r')) return 0;
         memset(base + field.offset, 0, size_t(field.hi));
         memcpy(base + field.offset, value, len);
         return 1;

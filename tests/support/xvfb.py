@@ -11,10 +11,15 @@ def start_xvfb(screen="1920x1080x24", args=(), xvfb="Xvfb"):
 
     Servers started side by side by parallel tests can collide on a display
     number; the loser exits without reporting one and is started again.
+
+    The server never resets: by default it does when its last client leaves,
+    and a program that closes its display and opens it again (SDL_Quit, then
+    SDL_Init) can come back while the reset refuses it.
     """
     for _ in range(5):
         r, w = os.pipe()
-        proc = subprocess.Popen([xvfb, "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp", *args],
+        proc = subprocess.Popen([xvfb, "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                                 *args],
                                 pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         os.close(w)

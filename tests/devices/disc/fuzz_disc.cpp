@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "player/devices/disc_image.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ bool write_file(const std::string& path, const uint8_t* data, size_t size, uint6
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_disc_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_disc");
     return 0;
 }
 

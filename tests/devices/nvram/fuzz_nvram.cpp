@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/devices/nvram.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 std::string g_folder;
@@ -23,9 +24,7 @@ std::vector<uint8_t> sram() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_nvram_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_nvram");
     return 0;
 }
 

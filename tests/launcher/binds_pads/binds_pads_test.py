@@ -241,6 +241,9 @@ class Reader(Files):
             ("[gamepads]\nabc = Pad\t\0junk\n[mapping.abc]\nname = N \0x\n", [["abc", "Pad", 0, 10]]),
             # A name cut to 63 bytes loses the blanks the cut left at its end.
             ("[gamepads]\nabc = " + "n" * 62 + "   tail\n", [["abc", "n" * 62, 0, 10]]),
+            # A GUID cut to 39 bytes loses the blanks the cut left at its end, in a key and in a header.
+            ("[gamepads]\n" + "g" * 37 + "  h = Pad\n[mapping." + "g" * 37 + "  h]\ndeadzone = 5\n",
+             [["g" * 37, "Pad", 0, 5]]),
             # GUIDs the file could not hold again (a "]", a comment or header start) are no devices.
             ("[gamepads\n]=\n#a] = B\n[mapping.;x]\nname = C\n[mapping.ok]\n", [["ok", "Controller", 0, 10]]),
         ]

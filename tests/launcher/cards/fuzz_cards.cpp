@@ -15,6 +15,7 @@
 #include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_paks.h"
 #include "launcher/model/launcher_saves.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ bool holds(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_cards_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_cards");
     g_old.resize(RECOMPUI_MEMCARD_BYTES);
     recompui_memcard_blank_image(g_old.data());
     return 0;

@@ -288,6 +288,26 @@ class Nes(Files):
         self.assertEqual(got["players"], [NES_P1, NES_P2[:4] + [0] + NES_P2[5:], [0] * 8, [0] * 8])
         self.assertEqual(got["zapper"], {"mouse": 0, "crosshair": 0})
 
+    def test_a_change_reads_back_past_copies_the_writer_cannot_reach(self):
+        # The runner takes the last copy of a key and reads a line past 255
+        # bytes as lines of its own; the change must still be what it reads.
+        cases = [
+            ("[player2]\nb = L\n[player2]\nb = K\n", "[player2]\nb = Left Shift\n"),
+            ("[player1]\n" + "#" * 255 + "[player2]\nb = K\n", "[player2]\nb = Left Shift\n"),
+        ]
+        for text, tail in cases:
+            with self.subTest(text=text[:40]):
+                ini = self.put("keybinds.ini", text)
+                got = self.binds("nes", ini, "set", 1, 5, 225)
+                self.assertEqual(got["results"], [1])
+                self.assertTrue(self.get("keybinds.ini").decode().endswith(tail))
+                self.assertEqual(self.binds("nes", ini)["players"][1][5], 225)
+        # A tidy file is changed in place.
+        ini = self.put("keybinds.ini", "[player2]\nb = L\n\n[zapper]\n")
+        self.binds("nes", ini, "set", 1, 5, 225)
+        self.assertEqual(self.get("keybinds.ini").decode().split("[camera]")[0],
+                         "[player2]\nb = Left Shift\n\n[zapper]\n\n")
+
     def test_out_of_range_does_nothing(self):
         ini = self.path("keybinds.ini")
         self.binds("nes", ini)

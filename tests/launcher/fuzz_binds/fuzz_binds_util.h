@@ -1,5 +1,5 @@
-// Shared by the key-file fuzz targets: a private temp folder and writing the
-// input to a file in it.
+// Shared by the key-file fuzz targets: writing the input to a file in the
+// target's private folder, and a check that names what broke.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-inline std::string fuzz_folder(const char* name) {
-    std::string t = std::string("/tmp/") + name + "_XXXXXX";
-    if (!mkdtemp(t.data())) abort();
-    return t;
-}
+#include "tests/support/fuzz_folder.h"
+
 
 inline void fuzz_put(const std::string& path, const uint8_t* data, size_t size) {
     FILE* f = fopen(path.c_str(), "wb");

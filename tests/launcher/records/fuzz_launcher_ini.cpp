@@ -14,6 +14,7 @@
 #include "launcher/bindings/launcher_ini.h"
 #include "launcher/model/launcher_settings.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 std::string g_folder;
@@ -21,9 +22,7 @@ LauncherSettings g_loaded, g_again;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_launcher_ini_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_launcher_ini");
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "launcher/model/launcher_sidecars.h"
 #include "launcher/model/psx_start_from.h"
 #include "launcher/model/recomp_moderation.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
@@ -50,12 +51,10 @@ std::vector<Entry> moderation_entries() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_launcher_lists_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_launcher_lists");
     // The sidecar is looked up in the working folder, then beside the
     // executable: both are the temporary folder.
-    if (chdir(t) != 0) abort();
+    if (chdir(g_folder.c_str()) != 0) abort();
     lm_set_executable_path((g_folder + "/launcher").c_str());
     for (const char* d : {"/saves", "/saves/scph1001", "/saves/replays", "/root"})
         if (mkdir((g_folder + d).c_str(), 0700) != 0) abort();

@@ -14,6 +14,7 @@
 
 #include "mods/rmod.h"
 #include "mods/rmod_scan.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ void put(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_mod_state_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_root = std::string(t) + "/mods";
+    g_root = fuzz_folder("fuzz_mod_state") + "/mods";
     for (const char* d : {"", "/packages", "/packages/alpha", "/packages/alpha/1.0"})
         if (mkdir((g_root + d).c_str(), 0700) != 0) abort();
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "player/shell/player_config.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ bool round_trip(const PlayerConfig& in, const std::string& path, PlayerConfig* o
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char t[] = "/tmp/fuzz_player_config_XXXXXX";
-    if (!mkdtemp(t)) abort();
-    g_folder = t;
+    g_folder = fuzz_folder("fuzz_player_config");
     return 0;
 }
 

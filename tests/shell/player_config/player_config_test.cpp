@@ -171,10 +171,13 @@ TEST(PlayerConfigLoad, MalformedLines) {
         ok + "[audio]\nvolume 50\n",
         ok + guid40,
         ok + path512,
+        // A carriage return inside a text could not be written back on one line.
+        ok + "[assets]\ndisc = a\rb\n",
+        ok + "[input]\ngamepad_guid = 03\r00\n",
     };
     const unsigned lines[] = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
-                              5, 5, 5, 5, 5, 5, 6, 6, 6};
-    static_assert(std::size(lines) == 31);
+                              5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6};
+    static_assert(std::size(lines) == 33);
     ScratchDir dir;
     for (size_t i = 0; i < std::size(cases_text); ++i) {
         SCOPED_TRACE(cases_text[i].substr(ok.size(), 60));
