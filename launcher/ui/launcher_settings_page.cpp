@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "launcher/model/launcher_bios.h"
+#include "launcher/model/launcher_display.h"
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_backend.h"
@@ -224,6 +225,30 @@ float settings_fit_w(const char* label, const LauncherTheme& th, float content_w
     const float room = a - ImGui::CalcTextSize(launcher_i18n_text(label)).x - th.space_md;
     if (want <= room) return want;
     return room > 150.0f ? room : 150.0f;
+}
+
+void settings_measure_label(const char* label, void* user) {
+    float* widest = static_cast<float*>(user);
+    *widest = std::max(*widest, ImGui::CalcTextSize(launcher_i18n_text(label)).x);
+}
+
+float settings_cycle_w(LauncherModel* m, const char* label, const LauncherTheme& th, void (*cycle_fn)(LauncherModel*),
+                       const char* (*label_fn)(const LauncherModel*)) {
+    float widest = 0.0f;
+    launcher_model_each_cycle_label(m, cycle_fn, label_fn, settings_measure_label, &widest);
+    return settings_fit_w(label, th, widest, false);
+}
+
+void settings_cycle_row(LauncherModel* m, const LauncherTheme& th, const char* label, void (*cycle_fn)(LauncherModel*),
+                        const char* (*label_fn)(const LauncherModel*)) {
+    const float w = settings_cycle_w(m, label, th, cycle_fn, label_fn);
+    row_label_right(label, th, w);
+    if (ImGui::Button(launcher_i18n_text(label_fn(m)), ImVec2(w, 30.0f))) cycle_fn(m);
+}
+
+bool settings_check_row(const char* label, const char* id, bool on, const LauncherTheme& th) {
+    row_label_right(label, th, ImGui::GetFrameHeight());
+    return ImGui::Checkbox(id, &on);
 }
 
 const char* settings_pad_button_label(int b) {

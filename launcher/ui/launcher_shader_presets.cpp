@@ -65,9 +65,13 @@ void shader_presets_scan(const std::string& root) {
               [](const ShaderPresetEntry& a, const ShaderPresetEntry& b) { return a.name < b.name; });
 }
 
-void refresh_shader_presets() {
+const std::string& shader_presets_root() {
     static const std::string root = asset("assets/shaders");
-    shader_presets_scan(root);
+    return root;
+}
+
+void refresh_shader_presets() {
+    shader_presets_scan(shader_presets_root());
 }
 
 const std::vector<ShaderPresetEntry>& shader_presets() {

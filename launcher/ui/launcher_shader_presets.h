@@ -8,7 +8,9 @@ struct ShaderPresetEntry {
     std::string path;
 };
 
-// Rescans asset("assets/shaders"); never throws.
+// The shader folder, asset("assets/shaders"), fixed at the first call.
+const std::string& shader_presets_root();
+// Rescans the shader folder; never throws.
 void refresh_shader_presets();
 // The scan of one folder (refresh_shader_presets' work; tests give a tree).
 void shader_presets_scan(const std::string& root);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "launcher/model/launcher_display.h"
 #include "launcher/model/launcher_model_init.h"
@@ -19,53 +20,9 @@
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/imgui_headless.h"
+#include "tests/ui/settings/settings_fixture.h"
 
 namespace {
-
-struct Cdi {
-    std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
-    LauncherTheme th;
-    // The model keeps the host's persistence record: it lives as long as the case.
-    RecompLauncherCHost host;
-    LauncherTestPrefs prefs{};
-    Cdi() {
-        launcher_test_host_cdi(&host, nullptr, &prefs);
-        launcher_model_init(m.get(), nullptr, &host, nullptr);
-        launcher_theme_for_game(&th, "cdi");
-        g_th = &th;
-    }
-};
-
-// One frame of the page in a plain window of this width; returns the text
-// the frame drew (ImGui's log; a tooltip window's end stops it, so tooltips
-// are checked by their window).
-std::string page_frame(ImguiHeadless& gui, const std::function<void()>& draw, float width = 1000.0f) {
-    std::string text;
-    gui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(width, 860));
-        ImGui::Begin("##page", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        draw();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
-}
-
-// The drawn child window whose name ends in "/<id>_xxxxxxxx".
-ImGuiWindow* child(ImguiHeadless& gui, const char* id) {
-    const std::string want = std::string("/") + id + "_";
-    for (ImGuiWindow* w : gui.context()->Windows) {
-        const std::string n = w->Name;
-        const size_t at = n.rfind('/');
-        if (at != std::string::npos && n.compare(at, want.size(), want) == 0 && n.size() == at + want.size() + 8 &&
-            w->WasActive)
-            return w;
-    }
-    return nullptr;
-}
 
 TEST(SettingsLabels, PadCodes) {
     const struct {
@@ -324,6 +281,81 @@ TEST(SettingsSystem, HostRows) {
     EXPECT_EQ(text.find("Huge"), std::string::npos);
     EXPECT_NE(text.find("Two"), std::string::npos);
     recomp_launcher_set_host_controls(nullptr);
+}
+
+TEST(SettingsSystem, HostRowEnterSetsTheImage) {
+    Cdi c;
+    std::snprintf(g_buf3, sizeof g_buf3, "%s", "/bios");
+    static RecompLauncherCHostControlRow rows[1] = {{"Folder", nullptr, g_buf3, sizeof g_buf3, 0}};
+    static RecompLauncherCHostControls hc{};
+    hc.rows = rows;
+    hc.row_count = 1;
+    hc.system_file_changed = changed;
+    recomp_launcher_set_host_controls(&hc);
+    ImguiHeadless gui;
+    auto draw = [&] { panel_system_draw(c.m.get(), c.th); };
+    for (int i = 0; i < 2; ++i) page_frame(gui, draw, 500);
+    ImGuiWindow* w = child(gui, "system");
+    ASSERT_NE(w, nullptr);
+    // Find the text field by hovering down the panel, then focus it.
+    bool found = false;
+    for (float y = w->Pos.y + 2; y < w->Pos.y + w->Size.y && !found; y += 3) {
+        gui.mouse_move(w->Pos.x + w->WindowPadding.x + 30, y);
+        page_frame(gui, draw, 500);
+        found = gui.context()->HoveredId != 0;
+    }
+    ASSERT_TRUE(found);
+    gui.mouse_button(0, true);
+    page_frame(gui, draw, 500);
+    gui.mouse_button(0, false);
+    page_frame(gui, draw, 500);
+    EXPECT_NE(gui.context()->ActiveId, 0u);
+    gui.key(ImGuiKey_Enter, true);
+    page_frame(gui, draw, 500);
+    gui.key(ImGuiKey_Enter, false);
+    page_frame(gui, draw, 500);
+    EXPECT_STREQ(c.m->image_path, "/games/picked.cue");
+    recomp_launcher_set_host_controls(nullptr);
+}
+
+// The tab bar's selected tab, by name.
+std::string selected_tab(ImguiHeadless& gui) {
+    ImGuiWindow* page = ImGui::FindWindowByName("##page");
+    if (!page) return "";
+    ImGuiTabBar* bar = gui.context()->TabBars.GetByKey(page->GetID("Settings tabs"));
+    if (!bar) return "";
+    for (ImGuiTabItem& t : bar->Tabs)
+        if (t.ID == bar->SelectedTabId) return bar->GetTabName(&t);
+    return "";
+}
+
+TEST(SettingsLayout, PlayStationTabsReselectGeneral) {
+    Cdi c;
+    LauncherSystemProfile p = *c.m->profile;
+    p.console_id = "psx";
+    c.m->profile = &p;
+    ImguiHeadless gui;
+    auto draw = [&] { draw_settings(c.m.get(), c.th); };
+    std::string text;
+    for (int i = 0; i < 3; ++i) text = page_frame(gui, draw);
+    EXPECT_EQ(child(gui, "set_l"), nullptr); // no column layout
+    EXPECT_EQ(selected_tab(gui), "General");
+    ImGuiTabBar* bar = gui.context()->TabBars.GetByKey(ImGui::FindWindowByName("##page")->GetID("Settings tabs"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> names;
+    for (ImGuiTabItem& t : bar->Tabs) names.push_back(bar->GetTabName(&t));
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "Display", "Hotkeys"})); // no PGXP feature
+    const ImGuiTabItem& display = bar->Tabs[1];
+    gui.mouse_move(bar->BarRect.Min.x + display.Offset + display.Width / 2, bar->BarRect.GetCenter().y);
+    page_frame(gui, draw);
+    gui.mouse_button(0, true);
+    page_frame(gui, draw);
+    gui.mouse_button(0, false);
+    for (int i = 0; i < 3; ++i) page_frame(gui, draw);
+    EXPECT_EQ(selected_tab(gui), "Display"); // kept while the view stays open
+    page_frame(gui, [] {});                  // a frame on another view
+    for (int i = 0; i < 2; ++i) page_frame(gui, draw);
+    EXPECT_EQ(selected_tab(gui), "General");
 }
 
 } // namespace
