@@ -140,10 +140,10 @@ long pad_number(const char* text) {
 }
 
 // A GUID the file can hold: written as a key of [gamepads] and in a
-// "[mapping.GUID]" header, it must not read back as a comment, a header or
-// a shorter name.
+// "[mapping.GUID]" header, it must not read back as a comment, a header, a
+// shorter name or a key that ends at its "=".
 bool pad_guid_writable(const char* guid) {
-    return *guid && *guid != '#' && *guid != ';' && *guid != '[' && !strchr(guid, ']');
+    return *guid && *guid != '#' && *guid != ';' && *guid != '[' && !strchr(guid, ']') && !strchr(guid, '=');
 }
 
 void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* line) {

@@ -245,7 +245,8 @@ class Reader(Files):
             ("[gamepads]\n" + "g" * 37 + "  h = Pad\n[mapping." + "g" * 37 + "  h]\ndeadzone = 5\n",
              [["g" * 37, "Pad", 0, 5]]),
             # GUIDs the file could not hold again (a "]", a comment or header start) are no devices.
-            ("[gamepads\n]=\n#a] = B\n[mapping.;x]\nname = C\n[mapping.ok]\n", [["ok", "Controller", 0, 10]]),
+            ("[gamepads\n]=\n#a] = B\n[mapping.;x]\nname = C\n[mapping.a=b]\n[mapping.ok]\n",
+             [["ok", "Controller", 0, 10]]),
         ]
         for text, known in cases:
             with self.subTest(text=text[:60]):
