@@ -69,14 +69,18 @@ void panel_identity_draw(LauncherModel* m, const LauncherTheme& th) {
 }
 
 void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int width) {
+    draw_dashboard_from(kPanelRegistry, m, th, width);
+}
+
+void draw_dashboard_from(const LauncherPanel* registry, LauncherModel* m, const LauncherTheme& th, int width) {
     g_game_visible_h = ImGui::GetWindowHeight();
     g_save_fill_h = false;
     const char* const* list = m->profile ? m->profile->home_panels : nullptr;
-    const LauncherPanel* game = find_composed(kPanelRegistry, list, "game", m);
-    const LauncherPanel* ctrl = find_composed(kPanelRegistry, list, "controller", m);
-    const LauncherPanel* save = find_composed(kPanelRegistry, list, "save", m);
-    const LauncherPanel* tpak = find_composed(kPanelRegistry, list, "tpak", m);
-    const LauncherPanel* identity = find_composed(kPanelRegistry, list, "identity", m);
+    const LauncherPanel* game = find_composed(registry, list, "game", m);
+    const LauncherPanel* ctrl = find_composed(registry, list, "controller", m);
+    const LauncherPanel* save = find_composed(registry, list, "save", m);
+    const LauncherPanel* tpak = find_composed(registry, list, "tpak", m);
+    const LauncherPanel* identity = find_composed(registry, list, "identity", m);
     const float gap = th.space_md;
 
     if (width < 820) {

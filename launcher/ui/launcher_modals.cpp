@@ -272,8 +272,12 @@ void import_save(LauncherModel* m) {
             if (f.label[0]) snprintf(label, sizeof label, "%s##slot%d", f.label, f.id);
             else snprintf(label, sizeof label, "Save %d##slot%d", f.id, f.id);
             ImGui::BeginDisabled(!f.usable);
-            if (ImGui::RadioButton(label, m->save_import_choice[index] == f.id))
+            // The model keeps each source's chosen file in save_import_slot.
+            if (ImGui::RadioButton(label, m->save_import_slot[index] == f.id))
                 launcher_model_save_import_select_file(m, index, f.id);
+            char item[40];
+            snprintf(item, sizeof item, "save_import.file.%d", f.id);
+            ui_note_item(item);
             ImGui::EndDisabled();
             if (f.detail[0]) ImGui::TextWrapped("%s", f.detail);
         }

@@ -20,6 +20,9 @@ void panel_game_draw(LauncherModel* model, const LauncherTheme& theme);
 
 // Home dashboard pieces (launcher_dashboard.cpp).
 void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int width);
+// The same layout over another table of panel rows (tests hand it rows that
+// record what they were asked to draw).
+void draw_dashboard_from(const LauncherPanel* registry, LauncherModel* model, const LauncherTheme& theme, int width);
 bool avail_identity(const LauncherModel* model);
 bool avail_save(const LauncherModel* model);
 void panel_identity_draw(LauncherModel* model, const LauncherTheme& theme);
@@ -32,6 +35,8 @@ struct PadModeOpt {
     const char* label;
 };
 void draw_save_row(LauncherModel* model, const LauncherTheme& theme);
+// The text after the last '/' or '\\' of a save path.
+const char* save_row_file_name(const char* path);
 void save_row_short_name(const char* name, float width, char* out, size_t size);
 int pad_mode_options(const LauncherModel* model, PadModeOpt out[8]);
 

@@ -40,13 +40,6 @@ void copy_chars(char* out, size_t size, const char* text) {
     out[n] = 0;
 }
 
-const char* base_name(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\') name = p + 1;
-    return name;
-}
-
 void muted(const LauncherTheme& th, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, ui_col(th.text_muted));
     ImGui::TextUnformatted(text);
@@ -93,6 +86,13 @@ void draw_password_row(LauncherModel* m, const LauncherTheme& th) {
 
 } // namespace
 
+const char* save_row_file_name(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
+    return name;
+}
+
 // The longest prefix of `name` that fits `width` followed by "…"; the whole
 // name when it fits. Cuts only at character starts.
 void save_row_short_name(const char* name, float width, char* out, size_t size) {
@@ -135,8 +135,8 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
     } else {
         char shown[320];
         const float w = ImGui::GetContentRegionAvail().x - th.space_sm - 168.0f - th.space_md;
-        if (w > 0) save_row_short_name(base_name(path), w, shown, sizeof shown);
-        else copy_chars(shown, sizeof shown, base_name(path));
+        if (w > 0) save_row_short_name(save_row_file_name(path), w, shown, sizeof shown);
+        else copy_chars(shown, sizeof shown, save_row_file_name(path));
         ImGui::TextUnformatted(shown);
     }
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 168.0f - th.space_sm);

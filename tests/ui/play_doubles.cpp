@@ -33,10 +33,30 @@ int bios_check(const char*, RecompLauncherCBiosCheck* out) {
     return 1;
 }
 
+// One image source, the disc itself, whose save imports into its one slot.
+const char* g_source_path = "";
+const RecompLauncherCSaveImportSlot kSaveSlot = {1, 1, "Slot 1", ""};
+
+int source_count(void*) { return 1; }
+int source_get(void*, int index, RecompLauncherCRomSource* out) {
+    if (index != 0) return 0;
+    snprintf(out->name, sizeof out->name, "%s", "Demo game");
+    snprintf(out->path, sizeof out->path, "%s", g_source_path);
+    out->primary = 1;
+    out->state = 1;
+    return 1;
+}
+int source_import(void*, int, const char*) { return 1; }
+const RecompLauncherCRomSourceProvider kSources = {nullptr, source_count, source_get, source_import, nullptr, nullptr};
+
 int save_get(void*, int source, RecompLauncherCSaveImportSource* out) {
     if (source != 0) return 0;
     out->present = 1;
+    out->kind = 2;
+    snprintf(out->path, sizeof out->path, "%s", "demo.sav");
     snprintf(out->label, sizeof out->label, "%s", "Demo save");
+    out->slot_count = 1;
+    out->slots = &kSaveSlot;
     return 1;
 }
 int save_check(void*, int, const char*) { return g_save_ok; }
@@ -137,6 +157,8 @@ bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, con
         else if (strcmp(f.save_import, "fail") == 0) g_save_ok = 0;
         else return *bad = "--save-import", false;
         host->save_import_provider = &kSave;
+        g_source_path = f.disc ? f.disc : "";
+        host->rom_sources = &kSources;
     }
     if (f.mods && !mods_flag(f.mods, host)) return *bad = "--mods", false;
     if (f.over_game) host->opened_over_game = 1;

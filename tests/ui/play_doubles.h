@@ -9,7 +9,7 @@ struct PlayDoubleFlags {
     const char* disc = nullptr;        // --disc PATH
     const char* disc_status = nullptr; // --disc-status 0..3
     const char* bios = nullptr;        // --bios ok|bad|needs-build
-    const char* save_import = nullptr; // --save-import ok|fail
+    const char* save_import = nullptr; // --save-import ok|fail: one image source (the disc) with one save slot
     const char* mods = nullptr;        // --mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS
     bool over_game = false;            // --over-game
     bool defaults = false;             // --defaults: a host defaults record (Restore Defaults shows)

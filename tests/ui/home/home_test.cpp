@@ -4,76 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "launcher/model/launcher_model_init.h"
-#include "launcher/ui/launcher_panels.h"
-#include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_shared.h"
-#include "tests/support/launcher_hosts.h"
-#include "tests/ui/imgui_headless.h"
+#include "tests/ui/home/home_fixture.h"
 
 namespace {
-
-struct Home {
-    std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
-    LauncherTheme th;
-    LauncherSystemProfile prof{};
-    Home() {
-        RecompLauncherCHost host;
-        LauncherTestPrefs prefs{};
-        launcher_test_host_cdi(&host, nullptr, &prefs);
-        launcher_model_init(m.get(), nullptr, &host, nullptr);
-        launcher_theme_for_game(&th, "cdi");
-        g_th = &th;
-        prof = *m->profile;
-    }
-    void use(const char* const* panels, int save_kind, int tabbed) {
-        prof.home_panels = panels;
-        prof.save_kind = save_kind;
-        prof.tabbed_home = tabbed;
-        m->profile = &prof;
-    }
-};
-
-// The dashboard inside a full-viewport window, as the frame's body.
-void dash(ImguiHeadless& gui, Home& h, int width, int frames = 2) {
-    gui.frames(frames, [&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("home", nullptr, ImGuiWindowFlags_NoDecoration);
-        draw_dashboard(h.m.get(), h.th, width);
-        ImGui::End();
-    });
-}
-
-// The child window drawn last frame whose name holds "/<id>_".
-ImGuiWindow* child(ImguiHeadless& gui, const char* id) {
-    const std::string key = std::string("/") + id + "_";
-    for (ImGuiWindow* w : gui.context()->Windows)
-        if (w->Active && std::string(w->Name).find(key) != std::string::npos &&
-            std::string(w->Name).rfind('/') == std::string(w->Name).find(key))
-            return w;
-    return nullptr;
-}
-
-void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {
-    gui.frame(body); // a control that appeared last frame is noted now
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
-    gui.frame(body);
-    gui.mouse_button(0, true);
-    gui.frame(body);
-    gui.mouse_button(0, false);
-    gui.frame(body);
-}
-
-bool popup_open(const char* title) {
-    ImGuiWindow* w = ImGui::FindWindowByName(title);
-    return w && w->Active;
-}
 
 bool answer_yes(const LauncherModel* m) {
     return m != nullptr;
@@ -256,13 +191,7 @@ TEST(HomeSaveRow, PasswordSaveThatDoesNotStickKeepsEditing) {
     h.m->password_text_path = bad.c_str();
     h.m->password_text[0] = 0;
     s_pw_editing = false;
-    auto body = [&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("home", nullptr, ImGuiWindowFlags_NoDecoration);
-        draw_save_row(h.m.get(), h.th);
-        ImGui::End();
-    };
+    auto body = [&] { in_page([&] { draw_save_row(h.m.get(), h.th); }); };
     gui.frames(2, body);
     click(gui, "save_row.edit", body);
     ASSERT_TRUE(s_pw_editing);
