@@ -29,7 +29,9 @@ bool begin_modal(const char* title, bool flag, bool* p_open = nullptr, ImGuiWind
     return ImGui::BeginPopupModal(title, p_open, ImGuiWindowFlags_AlwaysAutoResize | extra);
 }
 
-void coloured(const RezColor& c, const char* text, float wrap = 0.0f) {
+// `wrap` as PushTextWrapPos takes it; by default one line. A popup's first
+// frame is narrow: text wrapped at its edge would size it too tall.
+void coloured(const RezColor& c, const char* text, float wrap = -1.0f) {
     ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
     ImGui::PushTextWrapPos(wrap);
     ImGui::TextUnformatted(text);
@@ -64,7 +66,7 @@ void custom_content(LauncherModel* m) {
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputText("##content_name", m->content_pending_name, sizeof m->content_pending_name);
-    coloured(s_th->text_muted, m->content_pending_path);
+    coloured(s_th->text_muted, m->content_pending_path, 0.0f);
     ImGui::TextUnformatted(launcher_i18n_text("This content will be checked before anything is installed."));
     ImGui::BeginDisabled(launcher_model_custom_content_busy(m) || !m->content_pending_name[0]);
     if (named_button("content.import", launcher_i18n_text("Import"), ImVec2(120, 34)) &&
@@ -79,7 +81,7 @@ void custom_content(LauncherModel* m) {
         m->content_name_prompt = 0;
         ImGui::CloseCurrentPopup();
     }
-    if (m->content_message[0]) coloured(s_th->warn, m->content_message);
+    if (m->content_message[0]) coloured(s_th->warn, m->content_message, 0.0f);
     ImGui::EndPopup();
 }
 
@@ -95,10 +97,10 @@ void bios_cancel_then_openbios(LauncherModel* m) {
 }
 
 // The shared tail of the two BIOS modals: the detail line and the buttons.
-void bios_buttons(LauncherModel* m, const BiosOps& ops) {
+void bios_buttons(LauncherModel* m, const BiosOps& ops, float wrap) {
     if (m->bios_missing_detail[0]) {
         gap(6);
-        coloured(s_th->warn, m->bios_missing_detail);
+        coloured(s_th->warn, m->bios_missing_detail, wrap);
     }
     gap(12);
     const bool prepare = launcher_model_bios_prepare_available(m) != 0;
@@ -147,7 +149,8 @@ void bios_switch(LauncherModel* m) {
         coloured(s_th->text_muted, "Selected:");
         wrapped(m->bios_pending_path, wrap);
     }
-    bios_buttons(m, {launcher_model_bios_confirm_accept, bios_cancel_then_openbios, launcher_model_bios_confirm_cancel});
+    bios_buttons(m, {launcher_model_bios_confirm_accept, bios_cancel_then_openbios, launcher_model_bios_confirm_cancel},
+                 wrap);
     ImGui::EndPopup();
 }
 
@@ -172,7 +175,8 @@ void bios_play(LauncherModel* m) {
         wrapped(m->settings.bios_path, wrap);
     }
     bios_buttons(m, {launcher_model_bios_play_generate, launcher_model_bios_play_use_openbios,
-                     launcher_model_bios_play_cancel});
+                     launcher_model_bios_play_cancel},
+                 wrap);
     ImGui::EndPopup();
 }
 
@@ -252,7 +256,8 @@ void restore_defaults(LauncherModel* m) {
 }
 
 void import_save(LauncherModel* m) {
-    if (m->save_import_confirm) ImGui::SetNextWindowSize(ImVec2(430, 0), ImGuiCond_Appearing);
+    // 430 wide every frame: the auto-fit would otherwise take the width over.
+    if (m->save_import_confirm) ImGui::SetNextWindowSize(ImVec2(430, 0));
     if (!begin_modal("Import save?", m->save_import_confirm != 0)) return;
     const int index = m->save_import_source;
     RecompLauncherCRomSource src;

@@ -3,7 +3,7 @@
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
 //                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
-//                      [--save-import ok|fail] [--over-game]
+//                      [--save-import ok|fail] [--over-game] [--defaults] [--players N]
 //                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
@@ -14,6 +14,9 @@
 // --emoji-probe draws TEXT through emoji_display in a window
 // "##emoji_probe" at (40, 40) on top of every frame, its text noted as the
 // item "probe.text".
+// --bios needs-build selects the BIOS "retail.bin", which its check says
+// needs a build; --save-import gives one image source (the disc) whose save
+// imports into its one slot.
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <cstdio>
 #include <cstring>
@@ -37,7 +40,7 @@ namespace {
 const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--system NAME] [--config DIR] "
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
-                      "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] "
+                      "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]\n";
 
 int usage(const char* why, const char* arg) {
@@ -180,7 +183,7 @@ int main(int argc, char** argv) {
         host.console_id = profile->console_id;
     }
     const char* bad = nullptr;
-    if (!play_doubles_apply(play, &host, &bad)) return usage("bad value of", bad);
+    if (!play_doubles_apply(play, &host, &g_settings, &bad)) return usage("bad value of", bad);
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;

@@ -26,7 +26,13 @@ int disc_check(const char*, RecompLauncherCDiscCheck* out) {
     return 1;
 }
 
-int bios_check(const char*, RecompLauncherCBiosCheck* out) {
+int bios_check(const char* path, RecompLauncherCBiosCheck* out) {
+    // With needs-build the build's own BIOS (the empty path) is fine and the
+    // selected retail one is not compiled in.
+    if (g_bios_kind == 2 && !*path) {
+        out->ok = 1;
+        return 1;
+    }
     out->ok = g_bios_kind == 0;
     out->needs_build = g_bios_kind == 2;
     if (g_bios_kind == 1) snprintf(out->message, sizeof out->message, "%s", "BIOS verification failed.");
@@ -137,7 +143,8 @@ bool mods_flag(const char* value, RecompLauncherCHost* host) {
 
 } // namespace
 
-bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, const char** bad) {
+bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, LauncherSettings* settings,
+                        const char** bad) {
     if (f.disc_status) {
         if (strlen(f.disc_status) != 1 || f.disc_status[0] < '0' || f.disc_status[0] > '3') return *bad = "--disc-status", false;
         g_disc_status = f.disc_status[0] - '0';
@@ -148,6 +155,7 @@ bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, con
         else if (strcmp(f.bios, "bad") == 0) g_bios_kind = 1;
         else if (strcmp(f.bios, "needs-build") == 0) g_bios_kind = 2;
         else return *bad = "--bios", false;
+        if (g_bios_kind == 2) snprintf(settings->bios_path, sizeof settings->bios_path, "%s", "retail.bin");
         host->bios_used = 1;
         host->verify_bios = bios_check;
         host->verify_bios_ctx = nullptr;

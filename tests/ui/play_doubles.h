@@ -8,7 +8,7 @@
 struct PlayDoubleFlags {
     const char* disc = nullptr;        // --disc PATH
     const char* disc_status = nullptr; // --disc-status 0..3
-    const char* bios = nullptr;        // --bios ok|bad|needs-build
+    const char* bios = nullptr;        // --bios ok|bad|needs-build (needs-build: "retail.bin" is selected)
     const char* save_import = nullptr; // --save-import ok|fail: one image source (the disc) with one save slot
     const char* mods = nullptr;        // --mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS
     bool over_game = false;            // --over-game
@@ -16,6 +16,7 @@ struct PlayDoubleFlags {
     const char* players = nullptr;     // --players N (1..8)
 };
 
-// Sets the host's entries for the given flags; false (with the flag's name
-// in *bad) for a value it does not know.
-bool play_doubles_apply(const PlayDoubleFlags& flags, RecompLauncherCHost* host, const char** bad);
+// Sets the host's entries (and the BIOS the settings select) for the given
+// flags; false (with the flag's name in *bad) for a value it does not know.
+bool play_doubles_apply(const PlayDoubleFlags& flags, RecompLauncherCHost* host, LauncherSettings* settings,
+                        const char** bad);

@@ -69,6 +69,51 @@ void use_save_sources(Home& h) {
 
 } // namespace
 
+// Every modal opens on its flag and, once its size has settled, sits at the
+// centre of the viewport, with its longest texts in place.
+TEST(HomeModals, EachOpensCentredOnItsFlag) {
+    const struct {
+        const char* title;
+        void (*request)(LauncherModel*);
+    } cases[] = {
+        {"Import custom content",
+         [](LauncherModel* m) {
+             m->content_name_prompt = 1;
+             snprintf(m->content_pending_path, sizeof m->content_pending_path, "%s", "/content/a/long/path/pack.zip");
+         }},
+        {"Switch BIOS?",
+         [](LauncherModel* m) {
+             m->bios_confirm_open = 1;
+             snprintf(m->bios_pending_path, sizeof m->bios_pending_path, "%s", "/roms/retail.rom");
+             snprintf(m->bios_missing_detail, sizeof m->bios_missing_detail, "%s",
+                      "The BIOS C for this image has not been generated; a rebuild takes a few minutes.");
+         }},
+        {"BIOS not ready to Play",
+         [](LauncherModel* m) {
+             m->bios_play_prompt = 1;
+             snprintf(m->settings.bios_path, sizeof m->settings.bios_path, "%s", "/roms/retail.rom");
+         }},
+        {"Optimize FMV Playback?", [](LauncherModel* m) { m->pgo_confirm_open = 1; }},
+        {"Apply FMV Timing Opt?", [](LauncherModel* m) { m->fmv_timing_confirm_open = 1; }},
+        {"Skip the launcher on boot?", [](LauncherModel* m) { m->skip_prompt_open = 1; }},
+        {"Restore default settings?", [](LauncherModel* m) { m->restore_prompt_open = 1; }},
+    };
+    for (const auto& c : cases) {
+        ImguiHeadless gui;
+        Home h;
+        auto body = modal(h, c.title);
+        gui.frame(body);
+        EXPECT_FALSE(popup_open(c.title)) << c.title;
+        c.request(h.m.get());
+        gui.frames(3, body);
+        ImGuiWindow* w = gui.drawn_window(c.title);
+        ASSERT_NE(w, nullptr) << c.title;
+        EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 550.0f, 1.0f) << c.title;
+        EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 440.0f, 1.0f) << c.title;
+        EXPECT_TRUE(ImGui::GetTopMostPopupModal() == w) << c.title;
+    }
+}
+
 TEST(HomeModals, BuildJobModalsOpenAndCallTheirOperations) {
     ImguiHeadless gui;
     Home h;
@@ -180,6 +225,10 @@ TEST(HomeModals, ImportSaveWithOneSaveFile) {
     EXPECT_FALSE(has_item("save_import.file.1"));
     EXPECT_TRUE(contains(text, "This replaces the selected destination save. Other saved progress is preserved."));
     EXPECT_TRUE(contains(text, "Replace Save"));
+    ImGuiWindow* w = gui.drawn_window("Import save?");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Size.x, 430.0f);
+    EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 440.0f, 1.0f);
     click(gui, "save_import.confirm", body); // off while no file is chosen
     EXPECT_EQ(h.m->save_import_confirm, 1);
 
