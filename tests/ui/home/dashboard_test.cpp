@@ -57,6 +57,7 @@ std::vector<Drawn> layout(ImguiHeadless& gui, Home& h, int width, const std::str
         g_drawn.clear();
         in_page([&] { draw_dashboard_from(kRows, h.m.get(), h.th, width); });
     });
+    EXPECT_TRUE(gui.stacks_empty());
     return g_drawn;
 }
 
@@ -199,4 +200,15 @@ TEST(HomeDashboard, ColumnsWithASavePanelByPlayerCount) {
 
     d = layout(gui, h, 1100, "controller");
     EXPECT_EQ(order(d), "game@dash_l"); // without a controller the layout ends after the game panel
+}
+
+TEST(HomeDashboard, ProfileListsEndTheLookup) {
+    ImguiHeadless gui(1100, 600);
+    Home h;
+    h.use(nullptr, 2, 0);
+    EXPECT_EQ(order(layout(gui, h, 1100, "")), "");
+    static const char* const kCut[] = {"game", nullptr, "controller", "save", nullptr};
+    h.use(kCut, 2, 0);
+    EXPECT_EQ(order(layout(gui, h, 1100, "")), "game@dash_l"); // nothing after the null entry
+    EXPECT_EQ(order(layout(gui, h, 700, "")), "game@home");
 }

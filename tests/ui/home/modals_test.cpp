@@ -111,6 +111,7 @@ TEST(HomeModals, EachOpensCentredOnItsFlag) {
         EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 550.0f, 1.0f) << c.title;
         EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 440.0f, 1.0f) << c.title;
         EXPECT_TRUE(ImGui::GetTopMostPopupModal() == w) << c.title;
+        EXPECT_TRUE(gui.stacks_empty()) << c.title;
     }
 }
 
