@@ -47,13 +47,19 @@ bool pad_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// A device name or GUID as the file gives it back: cut to the field, then without
-// the blanks the reader drops at either end (a cut can end in blanks).
+// What the reader drops at the end of a line.
+bool pad_line_end(char c) {
+    return pad_blank(c) || c == '\r' || c == '\n';
+}
+
+// A device name or GUID as the file gives it back: cut to the field, then
+// without the blanks the reader drops at its start and what it drops at a
+// line's end (a cut can end in either).
 void pad_set_name(char* dst, size_t size, const char* src) {
     while (src && pad_blank(*src)) ++src;
     pad_copy(dst, size, src);
     size_t n = strlen(dst);
-    while (n > 0 && pad_blank(dst[n - 1])) dst[--n] = '\0';
+    while (n > 0 && pad_line_end(dst[n - 1])) dst[--n] = '\0';
 }
 
 int pad_clamp(long v, int lo, int hi) {
@@ -120,7 +126,7 @@ void pad_token_of(const char* value, char* out) {
     char* s = buf;
     while (pad_blank(*s)) ++s;
     size_t n = strlen(s);
-    while (n > 0 && pad_blank(s[n - 1])) s[--n] = '\0';
+    while (n > 0 && pad_line_end(s[n - 1])) s[--n] = '\0';
     pad_lower(s);
     if (strcmp(s, "none") == 0 || strcmp(s, "disabled") == 0) *s = '\0';
     pad_copy(out, RUI_PAD_TOKEN_SIZE, s);

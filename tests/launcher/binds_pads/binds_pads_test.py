@@ -215,6 +215,8 @@ class Reader(Files):
             ("[mapping]\n;" + "-" * 254 + "x = rightstick\n", "", "rightstick"),
             ("[mapping]\n" + "x" * 40 + " = a\n", "", "y"),
             ("[mapping]\nx = " + "q" * 60 + "\n", "", "q" * 47),
+            # a cut that ends in a carriage return loses it, as the line's end would
+            ("[mapping]\nx = q" + "\t" * 45 + "\r" + "\t" * 9 + "\n", "", "q"),
         ]
         for text, guid, want in cases:
             with self.subTest(text=text[:60]):
