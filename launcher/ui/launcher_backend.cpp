@@ -33,6 +33,7 @@
 #include "launcher/ui/ui_run_steps.h"
 #include "launcher/ui/ui_shared.h"
 #include "launcher/ui/ui_textures.h"
+#include "launcher/ui/ui_typed_text.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ bool iterate(Run& r) {
     if (smoke_step(r)) return false;
 
     SDL_Event e;
+    ui_typed_text_clear(); // what no input took last frame
     if (SDL_WaitEventTimeout(&e, 16)) {
         handle_event(r, e);
         while (SDL_PollEvent(&e)) handle_event(r, e);
@@ -291,6 +293,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
     const RezColor link = theme->accent2;
     ui_set_link_color(ImVec4(link.r, link.g, link.b, link.a));
     ImGui_ImplSDL2_InitForOpenGL(p->window, p->context);
+    ui_clipboard_install(ImGui::GetIO());
     ImGui_ImplOpenGL3_Init("#version 330");
     launcher_boot_timing_mark("rui:imgui_gl_ready");
 

@@ -18,6 +18,7 @@
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/launcher_widgets.h"
+#include "launcher/ui/netplay/np_match.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_pending_steps.h"
@@ -283,7 +284,7 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
                           : s.not_ready           ? "Waiting for every player to be ready (their copy of the game, or this lobby's mods)"
                           : s.files_missing       ? "Waiting for every player to select the files this lobby's mods need"
                                                   : nullptr;
-        if (neon_cta("##lobby_play", "PLAY", ImVec2(210, 46), !why, true)) ui_pending_np_lobby_start(m);
+        if (neon_cta("##lobby_play", "PLAY", ImVec2(210, 46), !why, true)) np_lobby_start(m, m->netplay_callbacks);
         ui_note_item("footer.lobby_play");
         if (why) ui_item_tooltip(UI_DELAY_NORMAL, why);
     }

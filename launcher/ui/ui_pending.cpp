@@ -30,7 +30,6 @@ const UiPendingRow kPending[] = {
     {"np_connect_and_list", "does nothing", "the netplay lobby list"},
     {"np_automatch_queue", "does nothing", "the netplay automatch"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
-    {"np_lobby_start", "does nothing", "the netplay lobby room"},
     {"draw_game_panel", "draws nothing", "the game panel"},
     {"panel_controller_draw", "draws nothing", "the controller panel"},
     {"panel_save_draw", "draws nothing", "the saves panel"},

@@ -61,7 +61,6 @@ void ui_pending_footer_host_action(LauncherModel*) {}
 void ui_pending_np_connect_and_list(LauncherModel*) {}
 void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
-void ui_pending_np_lobby_start(LauncherModel*) {}
 
 void ui_pending_draw_game_panel(LauncherModel*, const LauncherTheme&, bool) {}
 void ui_pending_panel_controller_draw(LauncherModel*, const LauncherTheme&) {}

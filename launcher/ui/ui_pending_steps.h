@@ -53,7 +53,6 @@ void ui_pending_footer_host_action(LauncherModel* model);
 void ui_pending_np_connect_and_list(LauncherModel* model);
 void ui_pending_np_automatch_queue(LauncherModel* model, const char* queue);
 void ui_pending_lobby_pick_game_rom(LauncherModel* model);
-void ui_pending_np_lobby_start(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/ui_typed_text.h"
 
 namespace {
 
@@ -114,6 +115,11 @@ UiRoute ui_route_event(const UiRouteState& st, SDL_Event* e) {
         r.to = UiRouteTo::consumed;
         return r;
     }
+    if (e->type == SDL_TEXTINPUT && ui_text_has_supplementary(e->text.text)) {
+        r.typed_text = e->text.text;
+        r.to = UiRouteTo::consumed;
+        return r;
+    }
     r.try_capture = true;
     r.arm_pad_nav = e->type == SDL_JOYBUTTONDOWN || e->type == SDL_CONTROLLERBUTTONDOWN;
     return r;
@@ -141,6 +147,7 @@ bool ui_route_apply(const UiRoute& r, SDL_Event* e, const UiRouteTargets& t) {
         const RecompLauncherCCartridgeShare* share = t.model->cart_share;
         share->share_save(share->user, r.drop_path.c_str());
     }
+    if (!r.typed_text.empty()) ui_typed_text_push(r.typed_text.c_str());
     if (r.to != UiRouteTo::gui) return false;
     if (r.try_capture && ui_pending_try_capture(t.model, e)) return false;
     if (r.arm_pad_nav && t.pad_nav_armed) *t.pad_nav_armed = true;

@@ -34,6 +34,7 @@ struct UiRoute {
     UiCaptureEdit capture = UiCaptureEdit::none;
     char capture_text[24] = {}; // "key:N", "mouse:N", "wheel:up|down"
     std::string drop_path;
+    std::string typed_text; // typed text with a character above U+FFFF, kept for the focused input
 };
 
 UiRoute ui_route_event(const UiRouteState& state, SDL_Event* event);

@@ -163,7 +163,7 @@ int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     X(sign_in_state) X(connection_type)
 #define NP_VOID0_LIST(X)                                                                                               \
     X(refresh_lobbies) X(leave) X(automatch_leave) X(match_accepted) X(connect) X(poll) X(launch_done)                \
-    X(clear_lobby_error) X(cancel_mod_downloads) X(lobby_mods_changed) X(clear_swap_result) X(sign_out)
+    X(cancel_mod_downloads) X(lobby_mods_changed) X(clear_swap_result) X(sign_out)
 #define NP_TEXT0_LIST(X)                                                                                               \
     X(lobby_url) X(error_text) X(address_text) X(lobby_error) X(account_name) X(account_handle) X(sign_in_error)      \
     X(automatch_error) X(connection_type_label)
@@ -175,7 +175,7 @@ int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     X(announce_room_size) X(missing_mod_count) X(download_mod) X(mod_download_progress) X(request_seat)               \
     X(request_swap) X(first_spectator_slot) X(relay_pending)
 #define NP_VOIDS_LIST(X) X(set_lobby_url) X(set_player_name) X(set_blocked_list)
-#define NP_INTS_LIST(X) X(lobby_chat_send) X(server_chat_send) X(text_rejected) X(join_queue)
+#define NP_INTS_LIST(X) X(text_rejected) X(join_queue)
 
 NP_INT0_LIST(NP_INT0)
 NP_VOID0_LIST(NP_VOID0)
@@ -209,9 +209,38 @@ int fake_opponent_get(void* u, RecompLauncherCNetplayOpponent* out) {
 }
 int fake_match(void* u, void* record, size_t size) {
     log_call(F(u), "match(" + std::to_string(size) + ")");
-    if (size < sizeof(RecompLauncherCNetplayMatch)) return 0;
+    if (size < sizeof(RecompLauncherCNetplayMatch) || rows(F(u), "match") == 0) return 0;
+    unsigned char* b = static_cast<unsigned char*>(record);
+    for (size_t i = 0; i < sizeof(RecompLauncherCNetplayMatch); ++i) b[i] = launcher_test_match_pattern(i);
+    for (const Field& fd : kMatch) memset(b + fd.offset, 0, sizeof(int32_t));
     return fill_row(F(u), "match", 0, record, kMatch);
 }
+// A sent line joins the chat rows as the local player's.
+int chat_send(LauncherTestNetplay* f, const char* entry, const char* text) {
+    log_call(f, std::string(entry) + "(" + q(text) + ")");
+    const int r = ival(f, entry);
+    if (r != 0) return r;
+    const int n = rows(f, "chat");
+    const std::string p = "chat." + std::to_string(n) + ".";
+    f->values[p + "text"] = text ? text : "";
+    f->values[p + "sender_name"] = tval(f, "local_player_name") ? tval(f, "local_player_name") : "Me";
+    f->values[p + "from_self"] = "1";
+    f->values[p + "sequence"] = std::to_string(1000 + n);
+    f->values[p + "message_id"] = "sent-" + std::to_string(n);
+    return 0;
+}
+int fake_lobby_chat_send(void* u, const char* text) { return chat_send(F(u), "lobby_chat_send", text); }
+int fake_server_chat_send(void* u, const char* text) { return chat_send(F(u), "server_chat_send", text); }
+void fake_clear_lobby_error(void* u) {
+    log_call(F(u), "clear_lobby_error()");
+    F(u)->values.erase("lobby_error");
+}
+int fake_commit_for_netplay(void* u, const char* path) {
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "commit_for_netplay(" + q(path) + ")");
+    return f->commit_calls++ < ival(f, "commit_failures") ? 0 : 1;
+}
+const char* fake_mods_error(void* u) { return tval(F(u), "mod_error"); }
 int fake_join(void* u, const char* id, const char* password, const char* bind) {
     log_call(F(u), "join(" + q(id) + "," + q(password) + "," + q(bind) + ")");
     return ival(F(u), "join");
@@ -288,7 +317,7 @@ struct Entry {
 #define NP_ENTRY(n) {#n, offsetof(RecompLauncherCNetplayCallbacks, n)},
 const Entry kEntries[] = {
     NP_INT0_LIST(NP_ENTRY) NP_VOID0_LIST(NP_ENTRY) NP_TEXT0_LIST(NP_ENTRY) NP_VOID1_LIST(NP_ENTRY)
-        NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
+        NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY) NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send) NP_ENTRY(clear_lobby_error) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
             NP_ENTRY(lobby_chat_get) NP_ENTRY(server_chat_get) NP_ENTRY(online_get) NP_ENTRY(queue_get)
                 NP_ENTRY(host_mod_get) NP_ENTRY(local_address_at) NP_ENTRY(lobby_count) NP_ENTRY(member_count)
                     NP_ENTRY(lobby_chat_count) NP_ENTRY(server_chat_count) NP_ENTRY(online_count)
@@ -342,7 +371,13 @@ void launcher_test_netplay_init(LauncherTestNetplay* f) {
     NP_SET(mod_transfer_error) NP_SET(relay_info) NP_SET(room_size_for) NP_SET(session_pending);
     NP_SET(view_changed) NP_SET(create_lobby) NP_SET(move_member) NP_SET(start_match) NP_SET(incoming_swap);
     NP_SET(set_memory_card) NP_SET(report_message) NP_SET(connection_type_get);
+    NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error);
 #undef NP_SET
+    f->mods = RecompLauncherCModProvider{};
+    f->mods.user = f;
+    f->mods.commit_for_netplay = fake_commit_for_netplay;
+    f->mods.last_error = fake_mods_error;
+    f->commit_calls = 0;
     c.lan_discovery = 1;
 }
 
@@ -414,6 +449,8 @@ void launcher_test_netplay_begin_frame(LauncherTestNetplay* f, int frame) {
         if (t.frame == frame) launcher_test_netplay_set(f, t.key, t.value);
 }
 
+unsigned char launcher_test_match_pattern(size_t offset) { return (unsigned char)(0x5A ^ (offset * 13)); }
+
 std::string launcher_test_json_quote(const char* text) {
     std::string out = "\"";
     for (const char* p = text ? text : ""; *p; ++p) {
@@ -437,4 +474,5 @@ void launcher_test_host_fake_netplay(RecompLauncherCHost* host, const char* conf
     host->bios_used = 0;
     host->netplay_offered = 1;
     host->netplay_callbacks = &fake->cb;
+    host->mod_provider = &fake->mods;
 }

@@ -7,6 +7,10 @@
 //   fill = max                   every text field full, a multi-byte
 //                                character across its end, no NUL
 //   @12 sign_in_state = 2        applied when frame 12 begins
+//   match.0.slot = 1             the launch record (its other bytes a pattern)
+//   commit_failures = 2          the mod provider's first failing commits
+// A chat send that answers 0 appends the line as the local player's; a
+// cleared lobby error is gone.
 // Values take \xHH escapes. Every call is logged as name(args), texts
 // JSON-quoted, and the log is cleared when a frame begins.
 #pragma once
@@ -27,7 +31,14 @@ struct LauncherTestNetplay {
     std::vector<Timed> timed;
     bool fill_max = false;
     int frame = 0;
+    // The mod provider: commit_for_netplay fails while commit_calls is
+    // below the state's commit_failures.
+    RecompLauncherCModProvider mods{};
+    int commit_calls = 0;
 };
+
+// The launch record's bytes other than enabled, slot and input_delay.
+unsigned char launcher_test_match_pattern(size_t offset);
 
 // Every entry set over the fake's state (user is the fake).
 void launcher_test_netplay_init(LauncherTestNetplay* fake);

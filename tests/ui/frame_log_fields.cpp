@@ -6,6 +6,9 @@
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_pages.h"
 
+#include <cstdio>
+#include <string>
+
 const std::vector<std::string>* g_frame_log_np_calls = nullptr;
 
 namespace {
@@ -123,6 +126,37 @@ void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) 
     j.boolean(m && m->report_open);
     j.key("report_error");
     j.text(m ? m->report_error : nullptr);
+    j.key("input_delay");
+    if (m) j.integer(m->input_delay);
+    else j.null();
+    j.key("input_prediction");
+    if (m) j.integer(m->input_prediction);
+    else j.null();
+    j.key("rollback");
+    j.boolean(m && m->rollback);
+    j.key("exit_request");
+    if (m) j.integer(m->exit_request);
+    else j.null();
+    // The settings' launch record in hex once it holds anything.
+    j.key("match");
+    bool any = false;
+    for (size_t i = 0; m && i < sizeof m->settings.netplay_match; ++i) any = any || m->settings.netplay_match[i];
+    if (any) {
+        std::string hex;
+        char b[3];
+        for (unsigned char c : m->settings.netplay_match) {
+            snprintf(b, sizeof b, "%02x", c);
+            hex += b;
+        }
+        j.text(hex.c_str());
+    } else {
+        j.null();
+    }
+    j.key("lobby_chat_input");
+    j.text(m ? m->lobby_chat_input : nullptr);
+    j.key("lobby_chat_last_id");
+    if (m) j.integer(m->lobby_chat_last_id);
+    else j.null();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The launcher window with a test host, for window tests:
-//   launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--system NAME] [--config DIR]
+//   launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--np-probe room]
+//                      [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
 //                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
@@ -11,6 +12,10 @@
 // "pick=PATH" or "pick=null" on stderr when its callback runs.
 // --host fake-netplay runs the snes host's offers over the fake netplay
 // record, whose state --netplay-state reads; its calls go to fields.np.
+// --np-probe room (with fake-netplay) stands in for the lobby room: a
+// window "##np_probe_room" draws the lobby chat and, each frame in the
+// room's order, calls poll, the error intake and the launch while the
+// host reports a start.
 // --emoji-probe draws TEXT through emoji_display in a window
 // "##emoji_probe" at (40, 40) on top of every frame, its text noted as the
 // item "probe.text".
@@ -27,8 +32,11 @@
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/netplay/np_chat.h"
+#include "launcher/ui/netplay/np_match.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
+#include "launcher/ui/ui_shared.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
@@ -37,7 +45,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--system NAME] [--config DIR] "
+const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--np-probe room] [--system NAME] [--config DIR] "
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
@@ -53,6 +61,27 @@ const char* g_probe_text;
 bool g_frame_log;
 LauncherTestNetplay* g_netplay;
 int g_netplay_frame;
+LauncherModel* g_probe_model;
+bool g_room_probe;
+bool g_room_focused;
+
+// The lobby room's per-frame calls and its chat, at (40, 420).
+void room_probe_draw(ImGuiContext*, ImGuiContextHook*) {
+    LauncherModel* m = g_probe_model;
+    if (!m || !g_netplay) return;
+    const RecompLauncherCNetplayCallbacks* np = &g_netplay->cb;
+    if (np->poll) np->poll(np->user);
+    np_ingest_last_error(m, np);
+    if (np->match_started && np->match_started(np->user)) np_try_launch(m);
+    if (!g_room_focused) m->lobby_chat_refocus = 1;
+    g_room_focused = true;
+    ImGui::SetNextWindowPos(ImVec2(40.0f, 420.0f));
+    ImGui::SetNextWindowSize(ImVec2(520.0f, 360.0f));
+    ImGui::Begin("##np_probe_room", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+    if (g_th) draw_lobby_chat(m, *g_th, np, false);
+    ImGui::End();
+}
 
 // Drawn last in the frame, from the context's end-of-frame hook.
 void probe_draw(ImGuiContext*, ImGuiContextHook*) {
@@ -76,6 +105,17 @@ void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phas
             ImGuiContextHook hook;
             hook.Type = ImGuiContextHookType_EndFramePre;
             hook.Callback = probe_draw;
+            ImGui::AddContextHook(g, &hook);
+        }
+    }
+    if (g_room_probe && phase == 0 && g) {
+        g_probe_model = model;
+        bool watched = false;
+        for (const ImGuiContextHook& h : g->Hooks) watched = watched || h.Callback == room_probe_draw;
+        if (!watched) {
+            ImGuiContextHook hook;
+            hook.Type = ImGuiContextHookType_EndFramePre;
+            hook.Callback = room_probe_draw;
             ImGui::AddContextHook(g, &hook);
         }
     }
@@ -120,6 +160,7 @@ int main(int argc, char** argv) {
     const char* frame_log = nullptr;
     const char* pick = nullptr;
     const char* netplay_state = nullptr;
+    const char* np_probe = nullptr;
     bool print_settings = false;
     PlayDoubleFlags play;
     for (int i = 1; i < argc; ++i) {
@@ -131,6 +172,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
                              : strcmp(a, "--pick") == 0      ? &pick
                              : strcmp(a, "--netplay-state") == 0 ? &netplay_state
+                             : strcmp(a, "--np-probe") == 0 ? &np_probe
                              : strcmp(a, "--emoji-probe") == 0 ? &g_probe_text
                              : strcmp(a, "--disc") == 0 ? &play.disc
                              : strcmp(a, "--disc-status") == 0 ? &play.disc_status
@@ -171,8 +213,8 @@ int main(int argc, char** argv) {
         launcher_test_host_fake_netplay(&host, config_dir ? config.c_str() : nullptr, &netplay);
         g_netplay = &netplay;
         g_frame_log_np_calls = &netplay.calls;
-    } else if (netplay_state) {
-        return usage("--netplay-state needs", "--host fake-netplay");
+    } else if (netplay_state || np_probe) {
+        return usage(netplay_state ? "--netplay-state needs" : "--np-probe needs", "--host fake-netplay");
     } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
     }
@@ -182,6 +224,8 @@ int main(int argc, char** argv) {
         host.system_name = system;
         host.console_id = profile->console_id;
     }
+    if (np_probe && strcmp(np_probe, "room") != 0) return usage("unknown probe", np_probe);
+    g_room_probe = np_probe != nullptr;
     const char* bad = nullptr;
     if (!play_doubles_apply(play, &host, &g_settings, &bad)) return usage("bad value of", bad);
     if (frame_log) {
