@@ -10,7 +10,7 @@
 //   match.0.slot = 1             the launch record (its other bytes a pattern)
 //   commit_failures = 2          the mod provider's first failing commits
 // A chat send that answers 0 appends the line as the local player's; a
-// cleared lobby error is gone.
+// cleared lobby error is gone; launch_done ends the reported start.
 // Values take \xHH escapes. Every call is logged as name(args), texts
 // JSON-quoted, and the log is cleared when a frame begins.
 #pragma once
