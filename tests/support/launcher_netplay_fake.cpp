@@ -322,7 +322,9 @@ struct Entry {
 #define NP_ENTRY(n) {#n, offsetof(RecompLauncherCNetplayCallbacks, n)},
 const Entry kEntries[] = {
     NP_INT0_LIST(NP_ENTRY) NP_VOID0_LIST(NP_ENTRY) NP_TEXT0_LIST(NP_ENTRY) NP_VOID1_LIST(NP_ENTRY)
-        NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY) NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send) NP_ENTRY(clear_lobby_error) NP_ENTRY(launch_done) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
+        NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY)
+            NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send)
+            NP_ENTRY(clear_lobby_error) NP_ENTRY(launch_done) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
             NP_ENTRY(lobby_chat_get) NP_ENTRY(server_chat_get) NP_ENTRY(online_get) NP_ENTRY(queue_get)
                 NP_ENTRY(host_mod_get) NP_ENTRY(local_address_at) NP_ENTRY(lobby_count) NP_ENTRY(member_count)
                     NP_ENTRY(lobby_chat_count) NP_ENTRY(server_chat_count) NP_ENTRY(online_count)

@@ -188,8 +188,8 @@ void np_try_launch(LauncherModel* m) {
         if (!mods->commit_for_netplay(mods->user, launcher_model_rom_path(m))) {
             s_commit_failed = true;
             mod_note_error(m);
-            set_status_f(m, "Cannot start: %s",
-                         m->mod_message[0] ? m->mod_message : "this lobby's mods could not be applied on this machine.");
+            static const char kNoMods[] = "this lobby's mods could not be applied on this machine.";
+            set_status_f(m, "Cannot start: %s", m->mod_message[0] ? m->mod_message : kNoMods);
             return; // the host still reports the start: tried again later
         }
         s_commit_failed = false;

@@ -287,6 +287,24 @@ TEST(UiRoute, WhileAJobRunsEverythingGoesToTheGuiOnly) {
     EXPECT_FALSE(bed.armed);
 }
 
+// ImGui 1.86 would turn a character above U+FFFF into U+FFFD: such typed
+// text is kept for the focused input instead of reaching the GUI.
+TEST(UiRoute, TypedTextAboveTheBasicPlaneIsKeptForTheInput) {
+    Bed bed;
+    SDL_Event e = of_type(SDL_TEXTINPUT);
+    snprintf(e.text.text, sizeof e.text.text, "%s", "hi \xF0\x9F\x98\x80");
+    UiRoute r = bed.route(&e);
+    EXPECT_EQ(r.to, UiRouteTo::consumed);
+    EXPECT_EQ(r.typed_text, "hi \xF0\x9F\x98\x80");
+    EXPECT_FALSE(bed.send(e));
+    EXPECT_EQ(g_gui_calls, 0);
+    snprintf(e.text.text, sizeof e.text.text, "%s", "plain \xE2\x82\xAC");
+    r = bed.route(&e);
+    EXPECT_EQ(r.to, UiRouteTo::gui);
+    EXPECT_TRUE(r.typed_text.empty());
+    EXPECT_TRUE(bed.send(e));
+}
+
 TEST(UiPadNav, OffUntilAPadButtonAndDuringCaptures) {
     Bed bed;
     LauncherModel* m = bed.model.get();

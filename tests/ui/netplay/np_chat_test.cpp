@@ -1,13 +1,10 @@
 // The chat panel: the send rule, the log's filters and scrolling, the emoji
 // input callback and typed or pasted text above U+FFFF.
-#include <SDL2/SDL_events.h>
-
 #include <cstring>
 
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/netplay/np_chat.h"
 #include "launcher/ui/ui_emoji.h"
-#include "launcher/ui/ui_route.h"
 #include "launcher/ui/ui_typed_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/fonts/fake_emoji.h"
@@ -300,20 +297,8 @@ TEST_F(NpChat, LineTooLongAfterRestoreIsNotSent) {
     delete[] input;
 }
 
-TEST(NpTypedText, RouteKeepsSupplementaryTextForTheInput) {
+TEST(NpTypedText, DisplayForms) {
     fake_emoji_reset(16, true);
-    UiRouteState st;
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_TEXTINPUT;
-    snprintf(e.text.text, sizeof e.text.text, "hi %s", kGrin);
-    UiRoute r = ui_route_event(st, &e);
-    EXPECT_EQ(r.to, UiRouteTo::consumed);
-    EXPECT_EQ(r.typed_text, std::string("hi ") + kGrin);
-    snprintf(e.text.text, sizeof e.text.text, "%s", "plain \xE2\x82\xAC");
-    r = ui_route_event(st, &e);
-    EXPECT_EQ(r.to, UiRouteTo::gui);
-    EXPECT_TRUE(r.typed_text.empty());
     // Control and private-use characters stay out, as ImGui's filter keeps them.
     char shown[32];
     emoji_display(kGrin, shown, sizeof shown);
