@@ -17,6 +17,7 @@
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_jobs.h"
 #include "launcher/model/launcher_saves.h"
+#include "launcher/model/launcher_seats.h"
 #include "launcher/model/psx_start_from.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/ui/ui_items.h"
@@ -264,6 +265,8 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         else fprintf(stderr, "[dbg] Save source selection refused\n");
     } else if (starts(cmd, "start:", &arg)) {
         launcher_model_select_start(m, atoi(arg));
+    } else if (starts(cmd, "tab:", &arg)) {
+        launcher_model_set_player_tab(m, atoi(arg));
     } else if (starts(cmd, "cardtab:", &arg)) {
         launcher_model_set_card_tab(m, atoi(arg));
     } else if (starts(cmd, "import-save:", &arg)) {
@@ -311,7 +314,7 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         // Commands whose operations belong to components not in this build
         // yet: they are known and do nothing.
         static const char* const kLater[] = {
-            "tab:", "disc:",
+            "disc:",
             "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
         static const char* const kLaterWhole[] = {"content-submit", "content-cancel"};
         for (const char* v : kLater)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "launcher/ui/launcher_controller_panel.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/ui_pending_steps.h"
 
@@ -16,7 +17,7 @@ void panel_game_draw(LauncherModel* m, const LauncherTheme& th) {
 
 const LauncherPanel kPanelRegistry[] = {
     {"game", 0, 0, nullptr, panel_game_draw},
-    {"controller", 0, 1, nullptr, ui_pending_panel_controller_draw},
+    {"controller", 0, 1, nullptr, panel_controller_draw},
     {"identity", 0, 1, avail_identity, panel_identity_draw},
     {"save", 0, 2, avail_save, ui_pending_panel_save_draw},
     {"tpak", 0, 1, ui_pending_avail_tpak, ui_pending_panel_tpak_draw},

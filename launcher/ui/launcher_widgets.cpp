@@ -212,17 +212,17 @@ void memcard_block_strip(const LauncherTheme& th, uint16_t mask) {
 
 RuiPlayerTabsLook dash_tabs_look(const LauncherTheme& th) {
     RuiPlayerTabsLook l;
-    l.tab = ui_col(th.control);
-    l.tab_hovered = ui_col(th.control_hovered);
-    l.strip = ui_col(th.panel);
-    l.border = ui_col(th.border);
-    l.text_idle = ui_col(th.text_muted);
-    l.text_active = ui_col(th.text);
-    l.accent = ui_col(th.accent);
-    l.connected = ui_col(th.good);
-    l.disconnected = ui_col(th.text_muted);
+    l.idle = ui_col(th.control);
+    l.hovered = ui_col(th.control_hovered);
+    l.selected = ui_col(th.panel);
+    l.selected_border = ui_col(th.border);
+    l.text = ui_col(th.text_muted);
+    l.text_selected = ui_col(th.text);
+    l.underline = ui_col(th.accent);
+    l.mark_on = ui_col(th.good);
+    l.mark_off = ui_col(th.text_muted);
     l.height = 34;
-    l.spacing = 4;
+    l.gap = 4;
     l.rounding = th.control_rounding;
     return l;
 }

@@ -13,8 +13,8 @@
 
 // The look of the tab rows: nine packed colours, then three floats.
 struct RuiPlayerTabsLook {
-    ImU32 tab, tab_hovered, strip, border, text_idle, text_active, accent, connected, disconnected;
-    float height, spacing, rounding;
+    ImU32 idle, hovered, selected, selected_border, text, text_selected, underline, mark_on, mark_off;
+    float height, gap, rounding;
 };
 
 // A row of the dashboards' panel registry; the registry ends at a null id.

@@ -31,11 +31,14 @@ const UiPendingRow kPending[] = {
     {"np_automatch_queue", "does nothing", "the netplay automatch"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
     {"draw_game_panel", "draws nothing", "the game panel"},
-    {"panel_controller_draw", "draws nothing", "the controller panel"},
     {"panel_save_draw", "draws nothing", "the saves panel"},
     {"panel_tpak_draw", "draws nothing", "the Transfer Pak panel"},
     {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
     {"avail_tpak", "false: no Transfer Pak panel", "the Transfer Pak panel"},
+    {"draw_fixed_controller", "draws nothing", "the fixed controller and peripherals"},
+    {"draw_peripherals", "draws nothing", "the fixed controller and peripherals"},
+    {"draw_pak_card", "draws nothing", "the optional Home cards"},
+    {"pak_kind_picker", "draws nothing", "the controller page"},
 };
 
 } // namespace

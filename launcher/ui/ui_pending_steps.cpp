@@ -63,10 +63,14 @@ void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
 void ui_pending_draw_game_panel(LauncherModel*, const LauncherTheme&, bool) {}
-void ui_pending_panel_controller_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
 bool ui_pending_avail_tpak(const LauncherModel*) {
     return false;
 }
+
+void ui_pending_draw_fixed_controller(const RecompLauncherCFixedController&, const LauncherTheme&, float) {}
+void ui_pending_draw_peripherals(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_pak_card(LauncherModel*, const LauncherTheme&, int, float) {}
+void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}

@@ -57,8 +57,13 @@ void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
 void ui_pending_draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);
-void ui_pending_panel_controller_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
 bool ui_pending_avail_tpak(const LauncherModel* model);
+// The controller panel's cards of later components.
+void ui_pending_draw_fixed_controller(const RecompLauncherCFixedController& fixed, const LauncherTheme& theme,
+                                      float width);
+void ui_pending_draw_peripherals(LauncherModel* model, const LauncherTheme& theme);
+void ui_pending_draw_pak_card(LauncherModel* model, const LauncherTheme& theme, int port, float width);
+void ui_pending_pak_kind_picker(LauncherModel* model, int port, float width);

@@ -165,7 +165,7 @@ TEST(Widgets, MemcardStripAndTabsLook) {
                                ui_col(th.accent),  ui_col(th.good),           ui_col(th.text_muted)};
         EXPECT_EQ(memcmp(&l, want, sizeof want), 0);
         EXPECT_EQ(l.height, 34);
-        EXPECT_EQ(l.spacing, 4);
+        EXPECT_EQ(l.gap, 4);
         EXPECT_EQ(l.rounding, th.control_rounding);
     });
 }
