@@ -2,6 +2,7 @@
 // function of the issue that added it.
 #include "tests/ui/frame_log.h"
 
+#include "launcher/model/launcher_seats.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_pages.h"
@@ -159,6 +160,17 @@ void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) 
     else j.null();
 }
 
+// The controller panel: the player tab and each seat's source.
+void write_players(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("player_tab");
+    if (m) j.integer(launcher_model_player_tab(m));
+    else j.null();
+    j.key("sources");
+    j.begin_array();
+    for (int p = 0; m && p < LAUNCHER_MAX_PLAYERS; ++p) j.integer(m->settings.SourceP[p]);
+    j.end_array();
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -166,5 +178,6 @@ const FrameLogField kFrameLogFields[] = {
     {"picker", write_picker},
     {"play", write_play},
     {"np", write_np},
+    {"players", write_players},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

@@ -6,6 +6,7 @@
 //                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
 //                      [--save-import ok|fail] [--over-game] [--defaults] [--players N]
 //                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]
+//                      [--virtual-pads N [--same-name]]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -22,7 +23,11 @@
 // --bios needs-build selects the BIOS "retail.bin", which its check says
 // needs a build; --save-import gives one image source (the disc) whose save
 // imports into its one slot.
+// --virtual-pads attaches N SDL virtual game controllers before the window
+// opens ("Virtual Pad i", or all "Virtual Pad" with --same-name).
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,7 +54,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
-                      "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]\n";
+                      "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS] "
+                      "[--virtual-pads N [--same-name]]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -150,6 +156,27 @@ bool open_pick(const char* arg) {
     return true;
 }
 
+// N virtual game controllers for the launcher's poll (0..8).
+bool attach_virtual_pads(const char* count_text, bool same_name) {
+    char* end = nullptr;
+    const long n = strtol(count_text, &end, 10);
+    if (*end || n < 0 || n > 8) return false;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    static std::string names[8];
+    for (long i = 0; i < n; ++i) {
+        names[i] = same_name ? "Virtual Pad" : "Virtual Pad " + std::to_string(i);
+        SDL_VirtualJoystickDesc d;
+        SDL_zero(d);
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.name = names[i].c_str();
+        if (SDL_JoystickAttachVirtualEx(&d) < 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +188,8 @@ int main(int argc, char** argv) {
     const char* pick = nullptr;
     const char* netplay_state = nullptr;
     const char* np_probe = nullptr;
+    const char* virtual_pads = nullptr;
+    bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
     for (int i = 1; i < argc; ++i) {
@@ -180,9 +209,12 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--save-import") == 0 ? &play.save_import
                              : strcmp(a, "--mods") == 0 ? &play.mods
                              : strcmp(a, "--players") == 0 ? &play.players
+                             : strcmp(a, "--virtual-pads") == 0 ? &virtual_pads
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
+        } else if (strcmp(a, "--same-name") == 0) {
+            same_name = true;
         } else if (strcmp(a, "--defaults") == 0) {
             play.defaults = true;
         } else if (strcmp(a, "--over-game") == 0) {
@@ -233,6 +265,9 @@ int main(int argc, char** argv) {
         g_frame_log = true;
     }
     if (g_frame_log || g_probe_text || g_netplay) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
+
+    if (same_name && !virtual_pads) return usage("--same-name needs", "--virtual-pads");
+    if (virtual_pads && !attach_virtual_pads(virtual_pads, same_name)) return usage("bad value of", "--virtual-pads");
 
     if (pick && !open_pick(pick)) return usage("a pick is KIND,TITLE,PATTERNS", pick);
 

@@ -1,8 +1,18 @@
 // lmtool pads identity GUID PATH [SERIAL] [--by-id DIR]
 // lmtool pads list --virtual N [--capacity C]
-// The launcher's gamepad list from the command line.
+// lmtool pads sources --host NAME [--virtual N [--same-name]] [--player P] [--source K]
+// The launcher's gamepad list from the command line. `sources` prints the
+// input-source entries of player P (0-based, default 0) for the host's model
+// over the polled virtual pads ("Virtual Pad i", or all "Virtual Pad" with
+// --same-name), after setting that player's source kind K when given.
 #include "launcher/model/launcher_input.h"
+#include "launcher/model/launcher_model_init.h"
+#include "launcher/model/launcher_seats.h"
+#include "launcher/ui/launcher_sources.h"
+#include "tests/support/launcher_hosts.h"
 #include "tools/lmtool/lmtool.h"
+
+#include <memory>
 
 #include <SDL.h>
 
@@ -43,6 +53,75 @@ int identity(int argc, char** argv) {
     char id[65];
     launcher_input_identity(id, args[0], stable.c_str(), serial);
     printf("%s\n", id);
+    return 0;
+}
+
+// Attaches `count` SDL virtual game controllers with these names.
+bool attach_virtual(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        SDL_VirtualJoystickDesc d;
+        SDL_zero(d);
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.name = name.c_str();
+        if (SDL_JoystickAttachVirtualEx(&d) < 0) {
+            fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
+            return false;
+        }
+    }
+    return true;
+}
+
+int sources(int argc, char** argv) {
+    static const char kForm[] = "sources --host NAME [--virtual N [--same-name]] [--player P] [--source K]";
+    const char* host_name = nullptr;
+    int count = 0, player = 0, source = -1;
+    bool same = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* a = argv[i];
+        const bool has = i + 1 < argc;
+        if (strcmp(a, "--same-name") == 0) same = true;
+        else if (strcmp(a, "--host") == 0 && has) host_name = argv[++i];
+        else if (strcmp(a, "--virtual") == 0 && has && parse_count(argv[i + 1], 8, &count)) ++i;
+        else if (strcmp(a, "--player") == 0 && has && parse_count(argv[i + 1], 7, &player)) ++i;
+        else if (strcmp(a, "--source") == 0 && has && parse_count(argv[i + 1], 4, &source)) ++i;
+        else return lmtool_usage_error("pads", kForm);
+    }
+    RecompLauncherCHost host;
+    LauncherTestPrefs prefs{};
+    if (!host_name || !launcher_test_host_by_name(host_name, &host, "", &prefs))
+        return lmtool_usage_error("pads", kForm);
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "lmtool: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(same ? "Virtual Pad" : "Virtual Pad " + std::to_string(i));
+    if (!attach_virtual(names)) return 1;
+    LauncherPhysicalSource pads[LAUNCHER_INPUT_SLOTS];
+    const int n = launcher_input_poll(pads, LAUNCHER_INPUT_SLOTS, 0);
+    auto model = std::make_unique<LauncherModel>();
+    static LauncherSettings settings;
+    launcher_model_init(model.get(), &settings, &host, nullptr);
+    if (source >= 0) launcher_model_set_source(model.get(), player, source, 0, nullptr, nullptr);
+    SourceEntry entries[SOURCE_ENTRIES_MAX];
+    const int k = source_entries(model.get(), player, pads, n, entries, SOURCE_ENTRIES_MAX);
+    printf("[");
+    for (int i = 0; i < k; ++i) {
+        const SourceEntry& e = entries[i];
+        printf("%s{\"label\":", i ? "," : "");
+        lmtool_json_string(stdout, e.label);
+        printf(",\"selected\":%s,\"disabled\":%s,\"tooltip\":", e.selected ? "true" : "false",
+               e.disabled ? "true" : "false");
+        if (e.tooltip) lmtool_json_string(stdout, e.tooltip);
+        else printf("null");
+        printf("}");
+    }
+    printf("]\n");
+    launcher_input_shutdown();
+    SDL_Quit();
     return 0;
 }
 
@@ -95,12 +174,16 @@ int list(int argc, char** argv) {
 int pads(int argc, char** argv) {
     if (argc >= 1 && strcmp(argv[0], "identity") == 0) return identity(argc - 1, argv + 1);
     if (argc >= 1 && strcmp(argv[0], "list") == 0) return list(argc - 1, argv + 1);
-    return lmtool_usage_error("pads", "identity or list");
+    if (argc >= 1 && strcmp(argv[0], "sources") == 0) return sources(argc - 1, argv + 1);
+    return lmtool_usage_error("pads", "identity, list or sources");
 }
 
 }  // namespace
 
 extern const LmtoolCommand kLmtoolPadsCommands[] = {
-    {"pads", "identity GUID PATH [SERIAL] [--by-id DIR] | list --virtual N [--capacity C]", pads},
+    {"pads",
+     "identity GUID PATH [SERIAL] [--by-id DIR] | list --virtual N [--capacity C] | "
+     "sources --host NAME [--virtual N [--same-name]] [--player P] [--source K]",
+     pads},
 };
 extern const int kLmtoolPadsCommandCount = 1;

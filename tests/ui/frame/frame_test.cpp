@@ -138,8 +138,10 @@ TEST(FrameBody, SmallWindowKeepsEightyAndCredits) {
     c.m->title = nullptr;
     run_frames(gui, c, 2);
     const ImGuiWindow* body = nullptr;
-    for (ImGuiWindow* w : gui.context()->Windows)
-        if (w->Active && strstr(w->Name, "/body_")) body = w;
+    for (ImGuiWindow* w : gui.context()->Windows) {
+        const char* last = strrchr(w->Name, '/');
+        if (w->Active && last && strncmp(last, "/body_", 6) == 0) body = w; // the body itself, not a panel in it
+    }
     ASSERT_NE(body, nullptr);
     EXPECT_GE(body->Size.y, 80.0f);
     c.m->view = 6;

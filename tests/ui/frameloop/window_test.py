@@ -64,7 +64,8 @@ class FrameLoopWindow(ScratchCase):
 
         nes = self.shot("NINTENDO ENTERTAINMENT SYSTEM")
         px = nes.load()
-        for x in (10, nes.width // 2):
+        # Beside the Home panels: the window's padding at both edges.
+        for x in (10, nes.width - 10):
             for y in range(300, 600, 3):
                 line, before, after = sum(px[x, y]), sum(px[x, y - 1]), sum(px[x, y + 1])
                 self.assertLess(line, before, (x, y))
