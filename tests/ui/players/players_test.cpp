@@ -311,6 +311,20 @@ TEST(PlayersSources, CdiWithoutAndWithPads) {
     EXPECT_EQ(source_entries(md.m.get(), 0, nullptr, 0, out, 2), 2);
 }
 
+TEST(PlayersSources, LabelsCutBetweenCharactersAndNamesReadTo64Bytes) {
+    char out[6];
+    label_copy(out, sizeof out, "ab\xC3\xA9\xC3\xA9"); // "abéé": 6 bytes do not fit in 5
+    EXPECT_STREQ(out, "ab\xC3\xA9");
+    label_copy(out, sizeof out, nullptr);
+    EXPECT_STREQ(out, "");
+    Model md("cdi");
+    LauncherPhysicalSource p = pad(0, "", kGuidA);
+    memset(p.name, 'a', sizeof p.name); // no terminator in the field
+    std::vector<SourceEntry> e = md.entries(0, {p});
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(std::string(e[3].label), std::string(63, 'a'));
+}
+
 TEST(PlayersSources, SnesTakenPadMovesWithATooltip) {
     Model md("snes");
     launcher_model_set_source(md.m.get(), 1, LAUNCHER_SRC_GAMEPAD, 5, "Pad", kGuidB);
