@@ -496,7 +496,9 @@ void draw_source_selectables(LauncherModel* m, int p) {
     for (int i = 0; i < n; ++i) {
         const SourceEntry& e = entries[i];
         ImGui::PushID(e.kind);
-        ImGui::PushID(e.imgui_id);
+        const char *path = nullptr, *name = nullptr;
+        if (e.kind == SOURCE_HOST_PAD && s_pad_lookup(e.id, &path, &name) && path) ImGui::PushID(path);
+        else ImGui::PushID(e.imgui_id);
         if (e.disabled) ImGui::BeginDisabled();
         if (ImGui::Selectable(e.label, e.selected) && !e.disabled) chosen = i;
         if (e.disabled) ImGui::EndDisabled();
