@@ -20,6 +20,7 @@ const UiPendingRow kPending[] = {
     {"panel_hotkeys_draw", "draws nothing (Settings hotkeys panel)", "the input and hotkeys panels"},
     {"draw_psx_settings_page", "draws nothing (PlayStation Settings tabs)", "the PlayStation settings pages"},
     {"psx_has_pgxp_page", "false: no PGXP tab", "the PlayStation settings pages"},
+    {"draw_audio_buffer_slider", "draws nothing, reports no change", "the Settings audio panel"},
     {"draw_netplay", "draws nothing (view 3)", "the netplay lobby list"},
     {"draw_mods", "draws nothing (view 4)", "the Mods page"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},

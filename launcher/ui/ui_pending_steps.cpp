@@ -49,6 +49,9 @@ void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int
 bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
     return false;
 }
+bool ui_pending_draw_audio_buffer_slider(const char*, int*) {
+    return false;
+}
 void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}

@@ -42,6 +42,8 @@ void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& them
 void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
 bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
+// The audio buffer slider of the audio panel: draws nothing, no change.
+bool ui_pending_draw_audio_buffer_slider(const char* id, int* ms);
 void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);

@@ -1,5 +1,5 @@
 // The launcher window with a test host, for window tests:
-//   launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--np-probe room]
+//   launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay|fake-all] [--netplay-state FILE] [--np-probe room]
 //                      [--system NAME] [--config DIR]
 //                      [--assets DIR] [--frame-log FILE] [--print-settings]
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
@@ -7,6 +7,7 @@
 //                      [--save-import ok|fail] [--over-game] [--defaults] [--players N]
 //                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]
 //                      [--virtual-pads N [--same-name]]
+//                      [--call-log FILE] [--mod-widgets-probe]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -25,6 +26,10 @@
 // imports into its one slot.
 // --virtual-pads attaches N SDL virtual game controllers before the window
 // opens ("Virtual Pad i", or all "Virtual Pad" with --same-name).
+// --host fake-all runs the psx host with the fake mod provider
+// (tests/support/launcher_mods_fake.h); --call-log writes its calls, one a
+// line. --mod-widgets-probe draws the fake feature's options and its Files
+// section in a window "##mod_widgets_probe" at (40, 40) on top of every frame.
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
@@ -36,6 +41,8 @@
 #include "launcher/model/launcher_profiles.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_backend.h"
+#include "launcher/ui/launcher_mod_options.h"
+#include "launcher/ui/launcher_mod_resources.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/netplay/np_chat.h"
 #include "launcher/ui/netplay/np_match.h"
@@ -43,6 +50,7 @@
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/launcher_mods_fake.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
 #include "tests/ui/play_doubles.h"
@@ -50,12 +58,13 @@
 
 namespace {
 
-const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay] [--netplay-state FILE] [--np-probe room] [--system NAME] [--config DIR] "
+const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-netplay|fake-all] [--netplay-state FILE] [--np-probe room] [--system NAME] [--config DIR] "
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS] "
-                      "[--virtual-pads N [--same-name]]\n";
+                      "[--virtual-pads N [--same-name]]"
+                      "[--call-log FILE] [--mod-widgets-probe]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -86,6 +95,30 @@ void room_probe_draw(ImGuiContext*, ImGuiContextHook*) {
     ImGui::Begin("##np_probe_room", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
     if (g_th) draw_lobby_chat(m, *g_th, np, false);
+    ImGui::End();
+}
+
+bool g_mod_probe;
+LauncherModel* g_mod_model;
+
+// Drawn last in the frame: the fake feature's options, then its Files.
+void mod_probe_draw(ImGuiContext*, ImGuiContextHook*) {
+    const RecompLauncherCModProvider* p = g_mod_model ? g_mod_model->mod_provider : nullptr;
+    if (!p || !p->feature_count || !p->feature_get) return;
+    ImGui::SetNextWindowPos(ImVec2(40.0f, 40.0f));
+    ImGui::SetNextWindowSize(ImVec2(860.0f, 0.0f));
+    ImGui::Begin("##mod_widgets_probe", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    RecompLauncherCModFeature f;
+    memset(&f, 0, sizeof f);
+    if (p->feature_count(p->user) > 0 && p->feature_get(p->user, 0, &f)) {
+        for (int i = 0; p->option_get && i < f.option_count; ++i) {
+            RecompLauncherCModOption o;
+            memset(&o, 0, sizeof o);
+            if (p->option_get(p->user, f.package_id, &f, i, &o)) draw_mod_feature_option(g_mod_model, f, o);
+        }
+        draw_mod_resources(g_mod_model, f);
+    }
     ImGui::End();
 }
 
@@ -122,6 +155,17 @@ void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phas
             ImGuiContextHook hook;
             hook.Type = ImGuiContextHookType_EndFramePre;
             hook.Callback = room_probe_draw;
+            ImGui::AddContextHook(g, &hook);
+        }
+    }
+    if (g_mod_probe && phase == 0 && g) {
+        g_mod_model = model;
+        bool watched = false;
+        for (const ImGuiContextHook& h : g->Hooks) watched = watched || h.Callback == mod_probe_draw;
+        if (!watched) {
+            ImGuiContextHook hook;
+            hook.Type = ImGuiContextHookType_EndFramePre;
+            hook.Callback = mod_probe_draw;
             ImGui::AddContextHook(g, &hook);
         }
     }
@@ -187,6 +231,7 @@ int main(int argc, char** argv) {
     const char* frame_log = nullptr;
     const char* pick = nullptr;
     const char* netplay_state = nullptr;
+    const char* call_log = nullptr;
     const char* np_probe = nullptr;
     const char* virtual_pads = nullptr;
     bool same_name = false;
@@ -201,6 +246,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--frame-log") == 0 ? &frame_log
                              : strcmp(a, "--pick") == 0      ? &pick
                              : strcmp(a, "--netplay-state") == 0 ? &netplay_state
+                             : strcmp(a, "--call-log") == 0 ? &call_log
                              : strcmp(a, "--np-probe") == 0 ? &np_probe
                              : strcmp(a, "--emoji-probe") == 0 ? &g_probe_text
                              : strcmp(a, "--disc") == 0 ? &play.disc
@@ -219,6 +265,8 @@ int main(int argc, char** argv) {
             play.defaults = true;
         } else if (strcmp(a, "--over-game") == 0) {
             play.over_game = true;
+        } else if (strcmp(a, "--mod-widgets-probe") == 0) {
+            g_mod_probe = true;
         } else if (!value) {
             return usage("unknown argument", a);
         } else if (i + 1 >= argc || !*argv[i + 1]) {
@@ -237,6 +285,10 @@ int main(int argc, char** argv) {
     LauncherTestPrefs prefs{};
     prefs.config_path = config;
     static LauncherTestNetplay netplay;
+    static LauncherTestMods mods;
+    if ((call_log || g_mod_probe) && strcmp(host_name, "fake-all") != 0)
+        return usage(call_log ? "--call-log needs" : "--mod-widgets-probe needs", "--host fake-all");
+    if (call_log && !(mods.log = fopen(call_log, "w"))) return usage("cannot write the call log", call_log);
     if (strcmp(host_name, "fake-netplay") == 0) {
         launcher_test_netplay_init(&netplay);
         std::string error;
@@ -247,6 +299,8 @@ int main(int argc, char** argv) {
         g_frame_log_np_calls = &netplay.calls;
     } else if (netplay_state || np_probe) {
         return usage(netplay_state ? "--netplay-state needs" : "--np-probe needs", "--host fake-netplay");
+    } else if (strcmp(host_name, "fake-all") == 0) {
+        launcher_test_host_fake_all(&host, config_dir ? config.c_str() : nullptr, &mods);
     } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
     }
@@ -264,7 +318,7 @@ int main(int argc, char** argv) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;
     }
-    if (g_frame_log || g_probe_text || g_netplay) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
+    if (g_frame_log || g_probe_text || g_netplay || g_mod_probe) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
 
     if (same_name && !virtual_pads) return usage("--same-name needs", "--virtual-pads");
     if (virtual_pads && !attach_virtual_pads(virtual_pads, same_name)) return usage("bad value of", "--virtual-pads");
@@ -276,6 +330,8 @@ int main(int argc, char** argv) {
                                             path, sizeof path);
     recomp_launcher_set_host_frame_hook(nullptr, nullptr);
     frame_log_close();
+    if (mods.log) fclose(mods.log);
+    mods.log = nullptr;
     printf("result=%d path=%s\n", result, path);
     if (print_settings) settings_dump(stdout, &g_settings);
     return 0;

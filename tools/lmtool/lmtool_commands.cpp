@@ -36,6 +36,8 @@ extern const LmtoolCommand kLmtoolBindsCommands[];
 extern const int kLmtoolBindsCommandCount;
 extern const LmtoolCommand kLmtoolUiCommands[];
 extern const int kLmtoolUiCommandCount;
+extern const LmtoolCommand kLmtoolModsCommands[];
+extern const int kLmtoolModsCommandCount;
 
 const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolSettingsCommands, kLmtoolSettingsCommandCount},
@@ -55,5 +57,6 @@ const LmtoolGroup kLmtoolGroups[] = {
     {kLmtoolPrepareCommands, kLmtoolPrepareCommandCount},
     {kLmtoolBindsCommands, kLmtoolBindsCommandCount},
     {kLmtoolUiCommands, kLmtoolUiCommandCount},
+    {kLmtoolModsCommands, kLmtoolModsCommandCount},
 };
 const int kLmtoolGroupCount = sizeof kLmtoolGroups / sizeof kLmtoolGroups[0];
