@@ -199,7 +199,7 @@ int draw_mod_text_option(LauncherModel* m, const char* package_id, const char* f
     const RecompLauncherCModProvider* p = m ? m->mod_provider : nullptr;
     ModTextPathValue registered;
     const bool path = p && recomp_launcher_get_mod_text_path_v1(p, package_id, feature_id, o.id, &registered);
-    const ImGuiID id = ImGui::GetID("##text");
+    const ImGuiID id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive("##text");
     // A field not being edited shows its value from a buffer of its own, so
     // it never overwrites the text of the field that is being edited.
     char shown[kValueSize];
@@ -305,7 +305,7 @@ bool draw_mod_binding_option(const RecompLauncherCModOption& o, char* value) {
         end_capture();
 
     ModBindingSlots slots = binding_slots(value);
-    const int id = (int)ImGui::GetID("##binding");
+    const int id = (int)ImGui::GetCurrentWindow()->GetIDNoKeepAlive("##binding");
     bool changed = false;
     if (cap.id == id) {
         cap.frame = frame;

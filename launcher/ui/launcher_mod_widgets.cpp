@@ -129,7 +129,8 @@ bool draw_mod_integer_option(const RecompLauncherCModOption& o, char* value_out,
     }
     const char* text = o.value_text;
     const size_t text_len = strnlen(text, sizeof o.value_text);
-    ModIntegerEdit& e = edits[ImGui::GetID("##integer")];
+    // No keep-alive: the input box's own group must see its field go active.
+    ModIntegerEdit& e = edits[ImGui::GetCurrentWindow()->GetIDNoKeepAlive("##integer")];
     if (e.source.compare(0, std::string::npos, text, text_len) != 0) {
         e.value = value;
         e.source.assign(text, text_len);
