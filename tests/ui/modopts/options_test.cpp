@@ -8,6 +8,7 @@
 #include "launcher/model/launcher_platform.h"
 #include "launcher/ui/launcher_mod_options.h"
 #include "launcher/ui/launcher_mod_widgets.h"
+#include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/ui_items.h"
 #include "tests/ui/modopts/modopts_fixture.h"
 
@@ -329,6 +330,63 @@ TEST(ModAuthorLine, OnlyWebAddressesAreLinks) {
     EXPECT_TRUE(gui.stacks_empty());
     launcher_platform_open_url = saved;
     ui_set_link_color(ImVec4(0.35f, 0.65f, 1.0f, 1.0f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModOptionLayout, CompactRowsUseTheSettingsColumn) {
+    ModsCase c;
+    ImguiHeadless gui;
+    g_psx_compact_settings = true;
+    ImVec2 start, at;
+    float w = 0.0f;
+    in_window(gui, [&] {
+        start = ImGui::GetCursorScreenPos();
+        w = mod_option_control("Some label");
+        ImGui::Button("control");
+        at = ImGui::GetItemRectMin();
+    });
+    EXPECT_EQ(w, 230.0f);
+    EXPECT_EQ(at.x, start.x + 190.0f);
+    EXPECT_EQ(at.y, start.y);
+    in_window(gui, [&] { draw_mod_feature_option(c.m.get(), c.feature(), c.option("flag")); });
+    const UiNamedItem b = item("modopt.flag");
+    g_psx_compact_settings = false;
+    EXPECT_EQ(b.w, 190.0f + ImGui::GetFrameHeight()); // the label column, then the bare box
+}
+
+TEST(ModTextOption, TheFieldBeingEditedKeepsItsText) {
+    ModsCase c;
+    ImguiHeadless gui;
+    c.fake.options[kFakeModFeature].push_back(c.option("name"));
+    RecompLauncherCModOption& other = c.fake.options[kFakeModFeature].back();
+    snprintf(other.id, sizeof other.id, "other");
+    snprintf(other.value_text, sizeof other.value_text, "zzzzz");
+    auto draw = [&] {
+        in_window(gui, [&] {
+            draw_mod_feature_option(c.m.get(), c.feature(), c.option("name"));
+            draw_mod_feature_option(c.m.get(), c.feature(), *c.fake.option(kFakeModFeature, "other"));
+        });
+    };
+    draw();
+    const UiNamedItem g = item("modopt.name");
+    click(gui, g.x + 300, g.y + g.h / 2, draw);
+    ImGui::GetIO().AddInputCharacter('X');
+    draw();
+    draw();
+    gui.key(ImGuiKey_Enter, true);
+    draw();
+    gui.key(ImGuiKey_Enter, false);
+    draw();
+    const std::vector<std::string> sets = c.fake.calls_of("set_option");
+    ASSERT_EQ(sets.size(), 1u);
+    const std::string value = sets[0].substr(sets[0].rfind(' ') + 1);
+    EXPECT_EQ(sets[0].compare(0, 36, "set_option fake.pkg fake.feature nam"), 0) << sets[0];
+    EXPECT_EQ(value.size(), 6u) << value;
+    EXPECT_NE(value.find('X'), std::string::npos) << value;
+    EXPECT_EQ(value.find('z'), std::string::npos) << value;
 }
 
 } // namespace

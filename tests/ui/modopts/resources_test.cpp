@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher/model/launcher_platform.h"
+#include "launcher/ui/launcher_mod_options.h"
 #include "launcher/ui/launcher_mod_resources.h"
 #include "launcher/ui/launcher_mod_widgets.h"
 #include "launcher/ui/launcher_picks.h"
@@ -203,6 +204,43 @@ TEST_F(Files, WalkStopsAfterAnImport) {
     EXPECT_STREQ(c_.m->notice_text, "Select your game image before importing content.");
     EXPECT_TRUE(c_.fake.calls_of("set_resource_path").empty());
     EXPECT_FALSE(g_picker.open);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Files, PathOptionBrowseAndClear) {
+    auto draw_path = [&] {
+        in_window(gui_, [&] { draw_mod_feature_option(c_.m.get(), c_.feature(), c_.option("path")); });
+    };
+    draw_path();
+    UiNamedItem g{};
+    ASSERT_TRUE(ui_item_find("modopt.path", &g));
+    // Browse sits right of the field, Clear right of Browse: the last two
+    // buttons of the row.
+    const float clear_w = ImGui::CalcTextSize("Clear").x + 2 * ImGui::GetStyle().FramePadding.x;
+    const float y = g.y + g.h / 2;
+    auto click_at = [&](float x) {
+        gui_.mouse_move(x, y);
+        draw_path();
+        gui_.mouse_button(0, true);
+        draw_path();
+        gui_.mouse_button(0, false);
+        draw_path();
+        gui_.mouse_move(-100, -100);
+    };
+    click_at(g.x + g.w - clear_w - ImGui::GetStyle().ItemSpacing.x - 10);
+    ASSERT_TRUE(g_picker.open);
+    EXPECT_STREQ(g_picker.title, "Data path");
+    EXPECT_EQ(g_picker.patterns, (std::vector<std::string>{"*.dat"}));
+    EXPECT_NE(g_picker.filter_text.find("Data files"), std::string::npos) << g_picker.filter_text;
+    builtin_picker_finish("/x/a.dat");
+    EXPECT_EQ(c_.fake.calls_of("set_option"), (std::vector<std::string>{"set_option fake.pkg fake.feature path /x/a.dat"}));
+    EXPECT_STREQ(c_.option("path").value_text, "/x/a.dat");
+
+    click_at(g.x + g.w - clear_w / 2);
+    EXPECT_EQ(c_.fake.calls_of("set_option").back(), "set_option fake.pkg fake.feature path ");
 }
 
 } // namespace
