@@ -63,7 +63,7 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS] "
-                      "[--virtual-pads N [--same-name]]"
+                      "[--virtual-pads N [--same-name]] "
                       "[--call-log FILE] [--mod-widgets-probe]\n";
 
 int usage(const char* why, const char* arg) {
