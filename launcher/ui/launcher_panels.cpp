@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "launcher/ui/launcher_controller_panel.h"
+#include "launcher/ui/launcher_game_panel.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/ui_pending_steps.h"
 
@@ -12,7 +13,7 @@ float g_game_visible_h;
 bool g_save_fill_h;
 
 void panel_game_draw(LauncherModel* m, const LauncherTheme& th) {
-    ui_pending_draw_game_panel(m, th, g_game_fill_h);
+    draw_game_panel(m, th, g_game_fill_h);
 }
 
 const LauncherPanel kPanelRegistry[] = {

@@ -29,7 +29,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
 void ui_pending_card_manager_draw(LauncherModel*) {}
 
 void ui_pending_cover_show(LauncherModel*) {}
-void ui_pending_artwork_gallery_free() {}
 
 bool ui_pending_try_capture(LauncherModel*, const SDL_Event*) {
     return false;
@@ -65,7 +64,6 @@ void ui_pending_np_connect_and_list(LauncherModel*) {}
 void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-void ui_pending_draw_game_panel(LauncherModel*, const LauncherTheme&, bool) {}
 void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
@@ -77,3 +75,6 @@ void ui_pending_draw_fixed_controller(const RecompLauncherCFixedController&, con
 void ui_pending_draw_peripherals(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_pak_card(LauncherModel*, const LauncherTheme&, int, float) {}
 void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}
+
+void ui_pending_draw_cover_buttons(LauncherModel*, const LauncherTheme&, ImVec2, float) {}
+void ui_pending_draw_system_media(LauncherModel*, const LauncherTheme&, float) {}

@@ -7,6 +7,7 @@
 
 #include "launcher/model/launcher_paks.h"
 #include "launcher/model/recomp_emoji_flags.h"
+#include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
@@ -82,7 +83,7 @@ void ui_textures_load(LauncherModel* m) {
 }
 
 void ui_textures_free() {
-    ui_pending_artwork_gallery_free();
+    artwork_gallery_free();
     release(&g_boxart);
     release(&g_source_boxart);
     g_source_boxart_path.clear();
