@@ -113,7 +113,9 @@ void draw_artwork_gallery(LauncherModel* m, float height, float width) {
     const LauncherTexture shown = count ? g_artwork.textures[g_artwork.index] : g_boxart;
     if (!usable(shown)) {
         hero_boxart_centered(LauncherTexture{}, height, width);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
         ImGui::TextDisabled("%s", launcher_i18n_text("No readable cover images in this folder."));
+        ImGui::PopTextWrapPos();
         return;
     }
     const float fh = ImGui::GetFrameHeight();

@@ -323,7 +323,15 @@ void game_builtin_label(const char* noun, char out[64]) {
 }
 
 bool game_picker_fallback() {
-    return g_native_picker_failed || !launcher_native_file_picker_available();
+    // The desktop picker is looked for once a run (a walk over PATH that
+    // allocates), not every frame.
+    static const ImGuiContext* s_context = nullptr;
+    static bool s_missing = false;
+    if (ImGui::GetCurrentContext() != s_context) {
+        s_context = ImGui::GetCurrentContext();
+        s_missing = !launcher_native_file_picker_available();
+    }
+    return g_native_picker_failed || s_missing;
 }
 
 void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {

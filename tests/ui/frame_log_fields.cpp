@@ -3,7 +3,9 @@
 #include "tests/ui/frame_log.h"
 
 #include "launcher/model/launcher_seats.h"
+#include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_pages.h"
 
@@ -171,6 +173,23 @@ void write_players(FrameLogJson& j, const LauncherModel* m, const LauncherPlatfo
     j.end_array();
 }
 
+// The game panel: the verdict line, the chosen image and the gallery.
+void write_game(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("verdict");
+    if (m) j.text(verdict_of(m).text);
+    else j.null();
+    j.key("image_path");
+    j.text(m ? m->image_path : nullptr);
+    j.key("gallery_textures");
+    j.integer((int)g_artwork.textures.size());
+    j.key("gallery_index");
+    j.integer((int)g_artwork.index);
+    j.key("gallery_enlarged");
+    j.boolean(g_artwork.enlarged);
+    j.key("artwork_scans");
+    j.integer((int)artwork_scan_count());
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -179,5 +198,6 @@ const FrameLogField kFrameLogFields[] = {
     {"play", write_play},
     {"np", write_np},
     {"players", write_players},
+    {"game", write_game},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

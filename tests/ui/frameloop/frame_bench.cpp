@@ -1,7 +1,8 @@
 // The CD-i launcher Home frame against an empty Dear ImGui frame on the same
 // window, under a private Xvfb with llvmpipe. Counters: mean and p95 ms per
 // frame, and heap allocations per frame in the frame content; the shell
-// frame's mean over the empty frame's is printed at the end.
+// frame's mean over the empty frame's and over 16.7 ms, and the gallery's
+// scans after the first frames, are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "launcher/model/launcher_platform.h"
+#include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/ui/launcher_frame.h"
@@ -31,6 +33,8 @@ LauncherTheme g_theme;
 std::unique_ptr<LauncherModel> g_model;
 bool g_open;
 double g_mean_ms[2];
+double g_p95_ms;
+unsigned g_gallery_scans;
 
 bool open_window() {
     if (g_open) return true;
@@ -48,6 +52,13 @@ bool open_window() {
     LauncherTestPrefs prefs{};
     launcher_test_host_cdi(&host, nullptr, &prefs);
     launcher_model_init(g_model.get(), nullptr, &host, nullptr);
+    // A verified disc whose artwork folder is the drawn pictures' own, so the
+    // Home frame shows a gallery of several pictures (loaded once).
+    g_model->image_chosen = g_model->image_loaded = 1;
+    g_model->disc_check.status = 1;
+    g_model->disc_check.identified = 1;
+    snprintf(g_model->disc_check.serial, sizeof g_model->disc_check.serial, "img");
+    g_model->artwork_root = BENCH_ASSETS_DIR;
     g_open = true;
     return true;
 }
@@ -84,6 +95,7 @@ void run(benchmark::State& state, Content content) {
         return;
     }
     for (int i = 0; i < 5; ++i) frame(content); // first-frame set-up out of the way
+    const unsigned scans = artwork_scan_count();
     std::vector<double> ms;
     ms.reserve(1 << 16);
     uint64_t allocs = 0;
@@ -99,8 +111,15 @@ void run(benchmark::State& state, Content content) {
     std::sort(ms.begin(), ms.end());
     const double mean = sum / (double)ms.size();
     if (content != kBackdrop) g_mean_ms[content == kShell ? 1 : 0] = mean;
+    const double p95 = ms[(size_t)((double)(ms.size() - 1) * 0.95)];
+    if (content == kShell) {
+        g_p95_ms = p95;
+        g_gallery_scans = artwork_scan_count() - scans;
+        // The gallery scans and loads only when the serial changes.
+        state.counters["gallery_scans_after_first"] = (double)g_gallery_scans;
+    }
     state.counters["mean_ms"] = mean;
-    state.counters["p95_ms"] = ms[(size_t)((double)(ms.size() - 1) * 0.95)];
+    state.counters["p95_ms"] = p95;
     state.counters["content_allocs_per_frame"] = (double)allocs / (double)state.iterations();
 }
 
@@ -127,6 +146,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (g_mean_ms[0] > 0 && g_mean_ms[1] > 0)
         printf("CD-i Home frame / empty frame: %.2f\n", g_mean_ms[1] / g_mean_ms[0]);
+    if (g_mean_ms[1] > 0)
+        printf("CD-i Home frame / 16.7 ms: mean %.3f, p95 %.3f; gallery scans after the first frames: %u\n",
+               g_mean_ms[1] / 16.7, g_p95_ms / 16.7, g_gallery_scans);
     if (g_open) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
