@@ -16,6 +16,7 @@
 
 #include "launcher/model/launcher_discs.h"
 #include "launcher/model/launcher_model_init.h"
+#include "launcher/model/launcher_profiles.h"
 #include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/launcher_game_panel.h"
@@ -740,6 +741,37 @@ TEST_F(GameUi, TailSectionsFollowTheModel) {
                           "MSU-1 patch available", "Patch ROM", "Skip (Play Unpatched)"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
     EXPECT_TRUE(has_item("save_row.edit") || has_item("save_row.import")) << "the save row";
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST_F(GameUi, Ps2VariantDrawsADiscAndItsFacts) {
+    Game g;
+    g.prof = kSystemProfilePs2;
+    g.m->system_name = nullptr;
+    g.m->region = "";
+    g_boxart = LauncherTexture{};
+    std::string text = panel(g);
+    for (const char* s : {"Orvane Pellin", "Platform", "PLAYSTATION 2", "Game ID", "d.cue", "Change Game..."})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    for (const char* s : {"Region", "Disc verified", "Browse For"}) EXPECT_EQ(text.find(s), std::string::npos) << s;
+    ImRect disc;
+    ASSERT_TRUE(gui.colour_bounds(ui_col(g.th.panel_hovered), &disc));
+    EXPECT_NEAR(disc.GetWidth(), disc.GetHeight(), 2); // a circle
+    g.m->file_patterns = nullptr; // no host patterns: no Change Game
+    EXPECT_EQ(panel(g).find("Change Game..."), std::string::npos);
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST_F(GameUi, ConsoleWithoutDiscCheckShowsTheHeadlineAndReport) {
+    Game g("snes");
+    snprintf(g.m->image_message, sizeof g.m->image_message, "CRC-32 1234abcd does not match.");
+    g.m->image_status = 0;
+    const std::string text = panel(g);
+    for (const char* s : {"CRC-32 1234abcd does not match.", "Copy details", "File", "d.cue", "Browse For"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.find("Disc verified"), std::string::npos);
+    EXPECT_FALSE(has_item("game.picture")); // box art, not the gallery
+    EXPECT_TRUE(drew(7));
     EXPECT_TRUE(gui.stacks_empty());
 }
 
