@@ -808,12 +808,17 @@ TEST_F(GameUi, ImageSourcesTabsAndTheirEnd) {
 
     g.m->rom_source_selected = 1; // the failing one: ends after its pickers
     std::string text = panel(g);
-    EXPECT_NE(text.find("Game 2"), std::string::npos);
+    EXPECT_TRUE(has_item("game_sources.3")); // four tabs
     EXPECT_NE(text.find("This game image is not supported"), std::string::npos);
     EXPECT_TRUE(has_item("game.browse"));
     EXPECT_EQ(text.find("DLC (optional)"), std::string::npos);
+    // The red starts in the tab row: the second tab's mark.
     ImRect red;
-    EXPECT_TRUE(gui.colour_bounds(ui_col(kSourceErrorRed), &red));
+    UiNamedItem tab{};
+    ASSERT_TRUE(ui_item_find("game_sources.1", &tab));
+    ASSERT_TRUE(gui.colour_bounds(ui_col(kSourceErrorRed), &red));
+    EXPECT_LE(red.Min.y, tab.y + tab.h);
+    EXPECT_GE(red.Max.x, tab.x);
     g.m->rom_source_selected = 0; // not primary
     text = panel(g);
     EXPECT_NE(text.find("Original game image verified"), std::string::npos);
