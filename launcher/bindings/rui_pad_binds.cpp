@@ -190,24 +190,41 @@ void pad_key_line(RuiPadStore* st, PadSection section, RuiPadDevice* dev, char* 
     pad_token_of(value, section == kPadDevice ? dev->sources[input] : st->defaults[input]);
 }
 
+// One of the reader's pieces as it sees it: up to a NUL, without the blanks
+// at its start and what ends a line. Points into piece.
+char* pad_piece_text(std::string& piece) {
+    char* line = piece.data();
+    size_t n = strlen(line);
+    while (n > 0 && pad_line_end(line[n - 1])) --n;
+    line[n] = '\0';
+    while (pad_blank(*line)) ++line;
+    return line;
+}
+
+// The lower-case name of a header piece ("[" up to "]" or the end).
+bool pad_header_name(char* line, char name[kSectionSize]) {
+    if (*line != '[') return false;
+    char* close = strchr(line + 1, ']');
+    if (close) *close = '\0';
+    pad_copy(name, kSectionSize, line + 1);
+    pad_lower(name);
+    return true;
+}
+
+bool pad_owned_section(const char* name) {
+    return strcmp(name, "mapping") == 0 || strcmp(name, "gamepads") == 0 || strncmp(name, "mapping.", 8) == 0;
+}
+
 void pad_read(RuiPadStore* st, const std::string& data) {
     std::vector<std::string> pieces;
     launcher_text_pieces(data, kLinePiece, &pieces);
     PadSection section = kPadNone;
     RuiPadDevice* dev = nullptr;
     for (std::string& piece : pieces) {
-        char* line = piece.data();
-        size_t n = strlen(line);  // a NUL ends the line, as every later step sees it
-        while (n > 0 && (pad_blank(line[n - 1]) || line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
-        line[n] = '\0';
-        while (pad_blank(*line)) ++line;
+        char* line = pad_piece_text(piece);
         if (!*line || *line == '#' || *line == ';') continue;
-        if (*line == '[') {
-            char name[kSectionSize];
-            char* close = strchr(line + 1, ']');
-            if (close) *close = '\0';
-            pad_copy(name, sizeof name, line + 1);
-            pad_lower(name);
+        char name[kSectionSize];
+        if (pad_header_name(line, name)) {
             section = kPadNone;
             if (strcmp(name, "gamepads") == 0) {
                 section = kPadGamepads;
@@ -269,24 +286,29 @@ int pad_key_width(const RuiPadSpec* layout) {
 }
 
 // The lines of the file outside the owned sections, empty lines dropped.
+// Headers are found as the reader finds them, in its pieces of a line, each
+// up to a NUL; a line that holds an owned header anywhere is owned.
 void pad_foreign_lines(const std::string& data, std::vector<std::string>* kept) {
     bool owned = false;
     size_t start = 0;
+    std::vector<std::string> pieces;
     while (start < data.size()) {
         size_t lf = data.find('\n', start);
         size_t end = lf == std::string::npos ? data.size() : lf;
         std::string line(data, start, end - start);
         start = end + 1;
         if (line.empty() || line == "\r") continue;
-        size_t i = 0;
-        while (i < line.size() && pad_blank(line[i])) ++i;
-        if (i < line.size() && line[i] == '[') {
-            size_t close = line.find(']', i + 1);
-            std::string name = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-            pad_lower(name.data());
-            owned = name == "mapping" || name == "gamepads" || name.compare(0, 8, "mapping.") == 0;
+        bool header = false, owned_header = false;
+        launcher_text_pieces(line, kLinePiece, &pieces);
+        for (std::string& piece : pieces) {
+            char name[kSectionSize];
+            if (!pad_header_name(pad_piece_text(piece), name)) continue;
+            header = true;
+            owned = pad_owned_section(name);
+            owned_header = owned_header || owned;
         }
-        if (!owned) kept->push_back(line);
+        const bool foreign = header ? !owned_header : !owned;
+        if (foreign) kept->push_back(line);
     }
 }
 

@@ -176,6 +176,18 @@ class Rewrite(Files):
                         devices=[("abc", "Mine", 1, 10, tokens)], defaults=tokens)
         self.assertEqual(self.get(), want)
 
+    def test_headers_the_reader_sees_past_a_nul_or_in_a_long_line_are_owned(self):
+        # "[gamepads\0..." and a header in the second 255-byte piece of a line
+        # start owned sections for the reader, so their lines are not kept.
+        self.put("[video]\nk=v\n[gamepads\0junk\nghost = Pad\n[other]\nq=1\n"
+                 + "#" * 255 + "[mapping.ghost2]\nx = a\n")
+        got = self.pads("snes", "rename", "abc", "Mine")
+        self.assertEqual([d[0] for d in got["known"]], ["ghost", "ghost2", "abc"])
+        text = self.get()
+        self.assertTrue(text.startswith(b"[video]\nk=v\n[other]\nq=1\n"), text[:80])
+        self.assertNotIn(b"\0", text)
+        self.assertNotIn(b"#" * 255, text)
+
     def test_a_file_of_owned_sections_only_starts_with_the_seed_again(self):
         self.put("[mapping]\na = x\n\n[gamepads]\nabc = Pad\n")
         self.pads("snes", "remember", "abc", "Pad", 5)
