@@ -21,9 +21,9 @@ namespace {
 struct Cdi {
     std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
     LauncherTheme th;
+    LauncherTestPrefs prefs{};  // the host's persistence record, alive for the case
     Cdi() {
         RecompLauncherCHost host;
-        LauncherTestPrefs prefs{};
         launcher_test_host_cdi(&host, nullptr, &prefs);
         launcher_model_init(m.get(), nullptr, &host, nullptr);
         launcher_theme_for_game(&th, "cdi");

@@ -89,9 +89,9 @@ struct Game {
     LauncherSystemProfile prof{};
     RecompLauncherCDisc discs[2] = {{1, nullptr, "/nowhere/a.cue"}, {2, nullptr, "/nowhere/b.cue"}};
     std::string root;
+    LauncherTestPrefs prefs{};  // the host's persistence record, alive for the case
     explicit Game(const char* host_name = "cdi") {
         RecompLauncherCHost host;
-        LauncherTestPrefs prefs{};
         if (strcmp(host_name, "cdi") == 0)
             launcher_test_host_cdi(&host, nullptr, &prefs);
         else

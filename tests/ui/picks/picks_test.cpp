@@ -44,10 +44,9 @@ std::unique_ptr<LauncherModel> host_model(const char* host_name) {
     auto m = std::make_unique<LauncherModel>();
     memset(m.get(), 0, sizeof *m);
     RecompLauncherCHost host;
-    LauncherTestPrefs prefs{};
-    EXPECT_TRUE(launcher_test_host_by_name(host_name, &host, nullptr, &prefs));
-    static LauncherTestPrefs kept;
-    kept = prefs;
+    static LauncherTestPrefs kept;  // the host's persistence record outlives the call
+    kept = LauncherTestPrefs{};
+    EXPECT_TRUE(launcher_test_host_by_name(host_name, &host, nullptr, &kept));
     launcher_model_init(m.get(), nullptr, &host, nullptr);
     return m;
 }
