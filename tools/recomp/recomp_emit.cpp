@@ -139,10 +139,15 @@ struct RoutineEmitter {
             return true;
         }
     }
-    // A branch of constant cost may close a run.
+    // A branch, a call or an RTS of constant cost may close a run. A call's
+    // push reaches memory; the callee and the return's pop come after the
+    // run's end.
     bool closes_run(const RecompInsn& ri) const {
-        return !relocated() && ri.cls == RC_BRANCH && !ri.dynamic_cycles && ri.cycles < kRuntimeConstChargeLimit;
+        return !relocated() && (ri.cls == RC_BRANCH || ri.cls == RC_CALL || ri.cls == RC_RTS) && !ri.dynamic_cycles &&
+               ri.cycles < kRuntimeConstChargeLimit;
     }
+    // Reaches memory through the accessors (a fault or a device may end the owing).
+    bool accesses(const RecompInsn& ri) const { return (ri.cls == RC_OP && !quiet(ri)) || ri.cls == RC_CALL; }
 
     // An instruction's place in a run (see charge.h): the first one decides
     // whether the run is charged at once (the routine's local fast); while it
@@ -189,7 +194,7 @@ struct RoutineEmitter {
     }
     // The charge of an instruction in a run.
     std::string run_charge(const RunPlace& p, const RecompInsn& ri, const std::string& cyc) {
-        if (p.memory && !quiet(ri) && ri.cls == RC_OP) return "        fast = recomp_run_charge_access(fast, " + cyc + ");\n";
+        if (p.memory && accesses(ri)) return "        fast = recomp_run_charge_access(fast, " + cyc + ");\n";
         return "        recomp_run_charge(fast, " + cyc + ");\n";
     }
 
@@ -208,7 +213,7 @@ struct RoutineEmitter {
             o += "        debug_trace_block();\n";
             if (in_run) o += run_begin(place);
         } else {
-            o = recomp_fmt("        recomp_run_%s(fast, 0x%06Xu);\n", ri.cls == RC_OP && !quiet(ri) ? "access" : "step",
+            o = recomp_fmt("        recomp_run_%s(fast, 0x%06Xu);\n", accesses(ri) ? "access" : "step",
                            ri.addr());
         }
         auto charge = [&](const std::string& cyc) {
@@ -312,7 +317,7 @@ struct RoutineEmitter {
                 callee = at(ri.target);
             }
             line(recomp_fmt("recomp_push_return(%s);", at(n).c_str()));
-            line("runtime_charge(" + cyc + ");");
+            o += charge(cyc);
             line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(), callee.c_str()));
             o += proceed(ri, next_case, falls_into);
             break;
@@ -320,8 +325,13 @@ struct RoutineEmitter {
         case RC_RTS:
         case RC_RTR:
             if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
-            line(recomp_fmt("%s(&g_split_sp_popped, %u);", ri.cls == RC_RTS ? "recomp_guest_rts" : "recomp_guest_rtr",
-                     ri.cycles));
+            if (in_run) {
+                line("recomp_guest_rts_pop(&g_split_sp_popped);");
+                o += charge(cyc);
+            } else {
+                line(recomp_fmt("%s(&g_split_sp_popped, %u);", ri.cls == RC_RTS ? "recomp_guest_rts" : "recomp_guest_rtr",
+                         ri.cycles));
+            }
             line("return;");
             break;
         case RC_RTE:
@@ -393,7 +403,7 @@ struct RoutineEmitter {
             for (; j < r.addrs.size(); ++j) {
                 const RecompInsn& ri = prog.insns.at(r.addrs[j]);
                 if (!run.empty() && (run.back()->next() != ri.addr() || targets.count(ri.addr()) ||
-                                     run.back()->cls == RC_BRANCH))
+                                     closes_run(*run.back())))
                     break;
                 if (joins_run(ri) || (!run.empty() && closes_run(ri))) {
                     run.push_back(&ri);
@@ -404,7 +414,7 @@ struct RoutineEmitter {
             if (run.size() >= 2) {
                 runs.push_back(run);
                 bool memory = false;
-                for (const RecompInsn* m : run) memory |= m->cls == RC_OP && !quiet(*m);
+                for (const RecompInsn* m : run) memory |= accesses(*m);
                 for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory};
                 any_run = true;
             }

@@ -53,11 +53,14 @@ inline void recomp_guest_tail(uint32_t target, int* split_counter, int split) {
 
 // RTS (the call site pops): a return past a discarded frame ends one more
 // host call level.
-inline void recomp_guest_rts(int* split_counter, uint32_t cycles) {
+inline void recomp_guest_rts_pop(int* split_counter) {
     if (*split_counter > 0) {
         *split_counter -= 1;
         *g_rte_pending_ptr = 1;
     }
+}
+inline void recomp_guest_rts(int* split_counter, uint32_t cycles) {
+    recomp_guest_rts_pop(split_counter);
     runtime_charge(cycles);
 }
 

@@ -49,13 +49,16 @@ TEST_P(RecompFault, GeneratedMatchesInterpreter) {
         EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF);
         EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
     }
+    if (std::string(c.program) == "map_timer_call") EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
                          ::testing::Values(FaultCase{"map_bus_error_read", true},
                                            FaultCase{"map_bus_error_write", true},
                                            FaultCase{"map_bus_error_late", true},
-                                           FaultCase{"map_timer_reads", false}),
+                                           FaultCase{"map_timer_reads", false},
+                                           FaultCase{"map_bus_error_call", true},
+                                           FaultCase{"map_timer_call", false}),
                          [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.program); });
 
 }  // namespace

@@ -62,6 +62,35 @@ map_timer_reads:
     move.w  T0,%d4
     stop    #0x2700
 
+| A call closes a run: its push faults on the user stack, which lies in
+| unmapped space, after register work in the same straight line.
+    .globl map_bus_error_call
+map_bus_error_call:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x600010,%a0
+    move.l  %a0,%usp
+    andi.w  #0xDFFF,%sr                 | user mode
+    moveq   #5,%d0
+    lsl.l   #4,%d0
+    bsr.w   9f                          | the push faults
+9:  addq.l  #1,%d0
+    rts
+
+| Runs closed by a call and by a return, with a timer read inside the
+| second: the read sees the cycles of the call and of the work before it.
+    .globl map_timer_call
+map_timer_call:
+    move.b  #0x00,TCR
+    moveq   #7,%d1
+    lsl.l   #8,%d1
+    bsr.s   9f
+    move.w  T0,%d2
+    stop    #0x2700
+9:  lsl.l   #8,%d1
+    move.w  T0,%d0
+    lsl.l   #8,%d1
+    rts
+
 bus_frame_handler:
     movem.l (%sp),%d0-%d6/%a0-%a1
     move.l  #0xB0B0,%d7
