@@ -108,9 +108,15 @@ inline void runtime_settle() {
 // takes the commit back (the integer dues exactly, the line time from that
 // copy) and makes the charges one by one up to its own instruction.
 extern double g_runtime_run_line;
+// The run's first instruction polls here too: a pending request is offered
+// as its poll would (taken or not, the run then goes one by one).
 template <uint32_t N, bool Owed>
 [[gnu::noinline]] bool runtime_run_charged(const RuntimeRun& r) {
-    if (g_cycle_accumulator != 0 || recomp_pending_irq_mask() != 0) return false;
+    if (recomp_pending_irq_mask() != 0) [[unlikely]] {
+        recomp_take_irq();
+        return false;
+    }
+    if (g_cycle_accumulator != 0) return false;
     const int64_t periph = g_periph_timer_due - int64_t(r.cycles);
     const int64_t slave = g_slave_clock.due - r.slave;
     const int64_t cdic = g_cdic_due - r.cdic;
@@ -139,7 +145,8 @@ template <uint32_t N, bool Owed>
     }
     return true;
 }
-// A run that only reaches registers: true when charged.
+// A run that only reaches registers: true when charged. Both begin after the
+// first instruction's PC store, in place of its poll.
 template <uint32_t N>
 [[gnu::always_inline]] inline bool runtime_charge_run(const RuntimeRun& r) {
     return runtime_run_charged<N, false>(r);

@@ -169,7 +169,7 @@ struct RoutineEmitter {
         for (const RecompInsn* ri : run) c += recomp_fmt(c.empty() ? "%u" : ", %u", ri->cycles);
         return c;
     }
-    // After the poll of the run's first instruction.
+    // After the PC store of the run's first instruction: the check polls too.
     std::string run_begin(const RunPlace& p) {
         const auto& run = *p.run;
         const std::string name = local("run_", run[0]->addr());
@@ -210,8 +210,7 @@ struct RoutineEmitter {
             o += "        debug_trace_block();\n";
         } else if (!in_run || place.first()) {
             o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
-            o += "        debug_trace_block();\n";
-            if (in_run) o += run_begin(place);
+            o += in_run ? run_begin(place) : "        debug_trace_block();\n";
         } else {
             o = recomp_fmt("        recomp_run_%s(fast, 0x%06Xu);\n", accesses(ri) ? "access" : "step",
                            ri.addr());
