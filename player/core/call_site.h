@@ -3,7 +3,7 @@
 //
 // Generated code for a JSR/BSR at address A whose next instruction is N:
 //
-//     recomp_push_return(N);          // the instruction's effect
+//     recomp_push_return_inline(N);   // the instruction's effect
 //     runtime_charge(c);              // its cycles
 //     if (recomp_call_site(N, func_XXXXXX, &g_split_sp_popped)) return;
 //     // fall through to the case for N (or recomp_tail_call(N); return;)
@@ -35,6 +35,12 @@
 #include "player/core/cpu.h"
 #include "player/core/dispatch.h"
 #include "player/core/memory.h"
+
+// The push, inline at the site: on a RAM stack one store.
+inline void recomp_push_return_inline(uint32_t address) {
+    g_cpu.A[7] -= 4;
+    m68k_write32(g_cpu.A[7], address & 0xFFFFFF);
+}
 
 inline void recomp_call_site_redirect(uint32_t address) {
     g_redirect_addr = address & 0xFFFFFF;

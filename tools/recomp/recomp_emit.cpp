@@ -315,7 +315,7 @@ struct RoutineEmitter {
             } else {
                 callee = at(ri.target);
             }
-            line(recomp_fmt("recomp_push_return(%s);", at(n).c_str()));
+            line(recomp_fmt("recomp_push_return_inline(%s);", at(n).c_str()));
             o += charge(cyc);
             line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(), callee.c_str()));
             o += proceed(ri, next_case, falls_into);
