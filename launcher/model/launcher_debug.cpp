@@ -38,6 +38,7 @@ bool g_resume_after_launch;
 bool g_active;
 int (*g_play_handler)(LauncherModel*);
 int (*g_netplay_handler)(LauncherModel*, const char*);
+int (*g_mod_handler)(LauncherModel*, const char*);
 char s_text[256];
 
 bool starts(const char* cmd, const char* verb, const char** arg) {
@@ -233,6 +234,10 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
     } else if (starts(cmd, "player:", &arg)) {
         int n = atoi(arg);
         m->controller_tab = n < 0 ? 0 : n > 7 ? 7 : n;
+    } else if (starts(cmd, "mod-install:", &arg) || starts(cmd, "mod-enable:", &arg) ||
+               strcmp(cmd, "mod-disable-all") == 0) {
+        if ((g_mod_handler ? g_mod_handler(m, cmd) : 0) != 1)
+            fprintf(stderr, "[dbg] mod refused: %s\n", m->mod_message);
     } else if (starts(cmd, "mod-select:", &arg)) {
         m->mod_feature_index = atoi(arg);
     } else if (starts(cmd, "mod-option:", &arg)) {
@@ -361,6 +366,10 @@ void launcher_debug_set_play_handler(int (*handler)(LauncherModel*)) {
 
 void launcher_debug_set_netplay_handler(int (*handler)(LauncherModel*, const char*)) {
     g_netplay_handler = handler;
+}
+
+void launcher_debug_set_mod_handler(int (*handler)(LauncherModel*, const char*)) {
+    g_mod_handler = handler;
 }
 
 int launcher_debug_active(void) {

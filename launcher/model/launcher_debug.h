@@ -12,6 +12,9 @@ void launcher_debug_init_script(const char* text);
 void launcher_debug_init(void);
 void launcher_debug_set_play_handler(int (*handler)(LauncherModel*));
 void launcher_debug_set_netplay_handler(int (*handler)(LauncherModel*, const char*));
+/* The mod commands "mod-install:", "mod-enable:" and "mod-disable-all":
+ * 1 done, 0 refused (the reason in mod_message), -1 not a mod command. */
+void launcher_debug_set_mod_handler(int (*handler)(LauncherModel*, const char*));
 int launcher_debug_active(void);
 void launcher_debug_note_launch(void);
 void launcher_debug_step(LauncherPlatform* platform, LauncherModel* model);

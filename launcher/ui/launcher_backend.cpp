@@ -13,6 +13,7 @@
 #include "launcher/bindings/launcher_binds_pad_profiles.h"
 #include "launcher/bindings/launcher_binds_snes_pad.h"
 #include "launcher/model/launcher_debug.h"
+#include "launcher/ui/launcher_mods_page.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_launch_pending.h"
@@ -306,6 +307,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTh
     launcher_debug_init();
     launcher_debug_set_netplay_handler(np_debug_lan_command);
     launcher_debug_set_play_handler(press_play);
+    launcher_debug_set_mod_handler(mods_debug_command);
     // The moderation list lives in the user folder (not the program folder).
     recomp_moderation_load(m->user_dir);
     r.smoke_limit = ui_smoke_frames(getenv("REZ_SMOKE_FRAMES"));

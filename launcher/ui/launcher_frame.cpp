@@ -11,6 +11,7 @@
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/launcher_mods_page.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/netplay/np_pages.h"
@@ -195,7 +196,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
         break;
     }
     case 3: ui_pending_draw_netplay(m, th); break;
-    case 4: ui_pending_draw_mods(m, th); break;
+    case 4: draw_mods(m, th); break;
     case 5: ui_pending_draw_assist_tools(m, th); break;
     case 6: {
         ui_begin_panel("credits_page", 0.0f, true); // grows with its content

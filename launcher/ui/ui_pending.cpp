@@ -21,7 +21,6 @@ const UiPendingRow kPending[] = {
     {"psx_has_pgxp_page", "false: no PGXP tab", "the PlayStation settings pages"},
     {"draw_audio_buffer_slider", "draws nothing, reports no change", "the Settings audio panel"},
     {"draw_netplay", "draws nothing (view 3)", "the netplay lobby list"},
-    {"draw_mods", "draws nothing (view 4)", "the Mods page"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
     {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
     {"np_modal", "draws nothing for the named netplay modal", "the netplay modals"},

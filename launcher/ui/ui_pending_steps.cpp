@@ -52,7 +52,6 @@ bool ui_pending_draw_audio_buffer_slider(const char*, int*) {
     return false;
 }
 void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_draw_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_np_modal(const char*, LauncherModel*, const LauncherTheme&) {}

@@ -44,7 +44,6 @@ bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
 // The audio buffer slider of the audio panel: draws nothing, no change.
 bool ui_pending_draw_audio_buffer_slider(const char* id, int* ms);
 void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_draw_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
 // One netplay modal, by its title.

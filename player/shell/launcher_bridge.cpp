@@ -37,9 +37,9 @@ int diagnostics_feature_get(void* user, int index, RecompLauncherCModFeature* ou
     copy_text(out->id, sizeof out->id, "input-recording");
     copy_text(out->package_id, sizeof out->package_id, "cdi.diagnostics");
     copy_text(out->version, sizeof out->version, "1.0.0");
-    copy_text(out->group, sizeof out->group, "Gameplay Diagnostics");
+    copy_text(out->group, sizeof out->group, "Diagnostics");
     copy_text(out->package_name, sizeof out->package_name, "Gameplay Diagnostics");
-    copy_text(out->name, sizeof out->name, "Diagnostics");
+    copy_text(out->name, sizeof out->name, "Gameplay Diagnostics");
     copy_text(out->description, sizeof out->description,
               "Record controller input and frame numbers for gameplay diagnostics. This choice is remembered "
               "independently of display settings.");

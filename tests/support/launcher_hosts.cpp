@@ -34,9 +34,10 @@ int cdi_mods_feature_get(void*, int index, RecompLauncherCModFeature* out) {
     if (index != 0 || !out) return 0;
     snprintf(out->id, sizeof out->id, "%s", "input-recording");
     snprintf(out->package_id, sizeof out->package_id, "%s", "cdi.diagnostics");
-    snprintf(out->version, sizeof out->version, "%s", "1");
+    snprintf(out->version, sizeof out->version, "%s", "1.0.0");
     snprintf(out->group, sizeof out->group, "%s", "Diagnostics");
-    snprintf(out->name, sizeof out->name, "%s", "Input recording");
+    snprintf(out->package_name, sizeof out->package_name, "%s", "Gameplay Diagnostics");
+    snprintf(out->name, sizeof out->name, "%s", "Gameplay Diagnostics");
     snprintf(out->description, sizeof out->description, "%s", "Records the pointing device once per field.");
     out->enabled = 1;
     return 1;

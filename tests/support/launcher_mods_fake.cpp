@@ -70,6 +70,60 @@ int feature_get(void* user, int index, RecompLauncherCModFeature* out) {
     return 1;
 }
 
+int set_feature_enabled(void* user, const char* package_id, const char* feature_id, int on) {
+    LauncherTestMods* f = self(user);
+    record(f, {"set_feature_enabled", text(package_id), text(feature_id), std::to_string(on)});
+    const std::string key = text(package_id) + "/" + text(feature_id);
+    for (const std::string& r : f->refuse_enable)
+        if (r == key) return 0;
+    for (RecompLauncherCModFeature& x : f->features)
+        if (!strcmp(x.package_id, text(package_id).c_str()) && !strcmp(x.id, text(feature_id).c_str())) {
+            x.enabled = on;
+            return 1;
+        }
+    return 0;
+}
+
+int package_count(void* user) {
+    record(self(user), {"package_count"});
+    return (int)self(user)->packages.size();
+}
+
+int package_get(void* user, int index, RecompLauncherCModPackage* out) {
+    LauncherTestMods* f = self(user);
+    record(f, {"package_get", std::to_string(index)});
+    if (index < 0 || index >= (int)f->packages.size()) return 0;
+    *out = f->packages[(size_t)index];
+    auto it = f->package_options.find(out->id);
+    out->option_count = it == f->package_options.end() ? 0 : (int32_t)it->second.size();
+    return 1;
+}
+
+int package_option_get(void* user, const char* package_id, int index, RecompLauncherCModOption* out) {
+    LauncherTestMods* f = self(user);
+    auto it = f->package_options.find(text(package_id));
+    if (it == f->package_options.end() || index < 0 || index >= (int)it->second.size()) return 0;
+    *out = it->second[(size_t)index];
+    return 1;
+}
+
+int set_package_option(void* user, const char* package_id, const char* option_id, const char* value) {
+    record(self(user), {"set_package_option", text(package_id), text(option_id), text(value)});
+    return 1;
+}
+
+int remove_package(void* user, const char* package_id, const char* version) {
+    LauncherTestMods* f = self(user);
+    record(f, {"remove_package", text(package_id), text(version)});
+    if (!f->remove_answer) return 0;
+    for (size_t i = 0; i < f->packages.size(); ++i)
+        if (!strcmp(f->packages[i].id, text(package_id).c_str())) {
+            f->packages.erase(f->packages.begin() + (long)i);
+            break;
+        }
+    return 1;
+}
+
 int option_get(void* user, const char* package_id, const RecompLauncherCModFeature* feature, int index,
                RecompLauncherCModOption* out) {
     LauncherTestMods* f = self(user);
@@ -149,6 +203,12 @@ LauncherTestMods::LauncherTestMods() {
     p.user = this;
     p.feature_count = feature_count;
     p.feature_get = feature_get;
+    p.set_feature_enabled = set_feature_enabled;
+    p.package_count = package_count;
+    p.package_get = package_get;
+    p.package_option_get = package_option_get;
+    p.set_package_option = set_package_option;
+    p.remove_package = remove_package;
     p.option_get = option_get;
     p.choice_get = choice_get;
     p.set_option = set_option;

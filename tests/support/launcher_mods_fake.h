@@ -18,6 +18,11 @@ struct LauncherTestMods {
     std::map<std::string, std::vector<RecompLauncherCModOption>> options;     // by feature id
     std::map<std::string, std::vector<RecompLauncherCModChoice>> choices;     // by option id
     std::map<std::string, std::vector<RecompLauncherCModResource>> resources; // by feature id
+    // Packages for the installed-packages view, with their options.
+    std::vector<RecompLauncherCModPackage> packages;
+    std::map<std::string, std::vector<RecompLauncherCModOption>> package_options; // by package id
+    std::vector<std::string> refuse_enable; // "package/feature" that set_feature_enabled refuses
+    int remove_answer = 1;
     int set_option_answer = 1;
     int set_resource_answer = 1;
     std::string error = "The fake provider refused.";

@@ -10,6 +10,7 @@
 #include "launcher/ui/netplay/np_pages.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 const std::vector<std::string>* g_frame_log_np_calls = nullptr;
@@ -190,9 +191,47 @@ void write_game(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*
     j.integer((int)artwork_scan_count());
 }
 
+// The Mods page: the selection, the mode and, on the page, every feature as
+// the provider reads it this frame.
+void write_mods(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("selected");
+    if (m) j.integer(m->mod_feature_index);
+    else j.null();
+    j.key("mode");
+    if (m) j.integer(m->mod_page_mode);
+    else j.null();
+    j.key("features");
+    j.begin_array();
+    const RecompLauncherCModProvider* p = m ? m->mod_provider : nullptr;
+    const int n = m && m->view == 4 && p && p->feature_count && p->feature_get ? p->feature_count(p->user) : 0;
+    for (int i = 0; i < n; ++i) {
+        RecompLauncherCModFeature f;
+        memset(&f, 0, sizeof f);
+        if (!p->feature_get(p->user, i, &f)) continue;
+        f.package_id[sizeof f.package_id - 1] = f.id[sizeof f.id - 1] = f.name[sizeof f.name - 1] = '\0';
+        f.group[sizeof f.group - 1] = '\0';
+        j.begin_object();
+        j.key("index");
+        j.integer(i);
+        j.key("package");
+        j.text(f.package_id);
+        j.key("id");
+        j.text(f.id);
+        j.key("name");
+        j.text(f.name);
+        j.key("group");
+        j.text(f.group);
+        j.key("enabled");
+        j.boolean(f.enabled != 0);
+        j.end_object();
+    }
+    j.end_array();
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
+    {"mods", write_mods},
     {"window", write_window},
     {"picker", write_picker},
     {"play", write_play},

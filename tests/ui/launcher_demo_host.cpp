@@ -5,7 +5,7 @@
 //                      [--pick KIND,TITLE,PATTERNS] [--emoji-probe TEXT]
 //                      [--disc PATH] [--disc-status 0..3] [--bios ok|bad|needs-build]
 //                      [--save-import ok|fail] [--over-game] [--defaults] [--players N]
-//                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS]
+//                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog]
 //                      [--virtual-pads N [--same-name]]
 //                      [--call-log FILE] [--mod-widgets-probe]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
@@ -30,11 +30,15 @@
 // (tests/support/launcher_mods_fake.h); --call-log writes its calls, one a
 // line. --mod-widgets-probe draws the fake feature's options and its Files
 // section in a window "##mod_widgets_probe" at (40, 40) on top of every frame.
+// --mods catalog replaces the host's mod provider with the catalog provider
+// (tests/support/catalog_mod_provider.h) on <config>/mods, targeting the
+// digest of the --disc image's data (its BIN for a CUE sheet).
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "launcher/model/launcher_entry.h"
@@ -49,6 +53,7 @@
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_shared.h"
+#include "tests/support/catalog_mod_provider.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/launcher_mods_fake.h"
 #include "tests/ui/frame_log.h"
@@ -62,7 +67,7 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--assets DIR] [--frame-log FILE] [--print-settings] [--pick KIND,TITLE,PATTERNS] "
                       "[--emoji-probe TEXT] [--disc PATH] [--disc-status 0..3] "
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
-                      "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS] "
+                      "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog] "
                       "[--virtual-pads N [--same-name]] "
                       "[--call-log FILE] [--mod-widgets-probe]\n";
 
@@ -312,8 +317,18 @@ int main(int argc, char** argv) {
     }
     if (np_probe && strcmp(np_probe, "room") != 0) return usage("unknown probe", np_probe);
     g_room_probe = np_probe != nullptr;
+    const bool catalog = play.mods && strcmp(play.mods, "catalog") == 0;
+    if (catalog) play.mods = nullptr;
     const char* bad = nullptr;
     if (!play_doubles_apply(play, &host, &g_settings, &bad)) return usage("bad value of", bad);
+    static std::unique_ptr<CatalogModProvider> catalog_mods;
+    if (catalog) {
+        std::string sha = play.disc ? catalog_file_sha256(catalog_image_data_path(play.disc)) : "";
+        if (sha.empty()) sha.assign(64, '0');
+        catalog_mods = std::make_unique<CatalogModProvider>(config_dir ? std::string(config_dir) + "/mods" : "",
+                                                            "cdi.orvane-pellin", sha);
+        host.mod_provider = &catalog_mods->provider;
+    }
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;

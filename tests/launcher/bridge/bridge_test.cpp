@@ -99,6 +99,9 @@ TEST(Bridge, HostDescription) {
     EXPECT_EQ(1, h.mod_provider->feature_get(h.mod_provider->user, 0, &f));
     EXPECT_STREQ("input-recording", f.id);
     EXPECT_STREQ("cdi.diagnostics", f.package_id);
+    EXPECT_STREQ("Gameplay Diagnostics", f.name);
+    EXPECT_STREQ("Diagnostics", f.group);
+    EXPECT_STREQ("1.0.0", f.version);
     EXPECT_EQ(1, f.enabled);
     EXPECT_EQ(0, h.mod_provider->feature_get(h.mod_provider->user, 1, &f));
     EXPECT_EQ(0, h.mod_provider->set_feature_enabled(h.mod_provider->user, "cdi.diagnostics", "other", 0));
