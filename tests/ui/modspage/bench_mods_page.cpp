@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,35 @@ void frame(ImguiHeadless& gui, LauncherModel* m, const LauncherTheme& th) {
         if (m) draw_mods(m, th);
         ImGui::End();
     });
+}
+
+// Milliseconds of one empty frame, measured once over 2,000 frames.
+double empty_frame_ms() {
+    static double ms = 0.0;
+    if (ms > 0.0) return ms;
+    ImguiHeadless gui;
+    LauncherTheme th;
+    launcher_theme_for_game(&th, "psx");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) frame(gui, nullptr, th);
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 2000.0;
+    return ms;
+}
+
+// The loop's time per frame against the empty frame, as the counter "x_empty".
+template <class Body> void timed(benchmark::State& state, Body&& body) {
+    const double empty = empty_frame_ms();
+    const auto start = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        body();
+        ++n;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (n > 0) {
+        state.counters["ms_frame"] = ms / (double)n;
+        state.counters["x_empty"] = ms / (double)n / empty;
+    }
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -55,10 +85,10 @@ void BM_FeaturesFake200(benchmark::State& state) {
     LauncherTheme th;
     launcher_theme_for_game(&th, "psx");
     g_th = &th;
-    for (auto _ : state) {
+    timed(state, [&] {
         frame(gui, m.get(), th);
         fake.calls.clear();
-    }
+    });
     g_th = nullptr;
 }
 
@@ -90,7 +120,7 @@ void BM_FeaturesCatalog50(benchmark::State& state) {
         launcher_theme_for_game(&th, "psx");
         g_th = &th;
         if (cat.provider.feature_count(cat.provider.user) != 50) state.SkipWithError("catalog did not open");
-        for (auto _ : state) frame(gui, m.get(), th);
+        timed(state, [&] { frame(gui, m.get(), th); });
         g_th = nullptr;
     }
     fs::remove_all(dir);

@@ -11,13 +11,11 @@ import tempfile
 import tomllib
 import unittest
 
-XRUN = sys.argv.pop(1)
-HOST = sys.argv.pop(1)
-PACK = sys.argv.pop(1)
+XRUN, HOST, PACK = (os.path.abspath(sys.argv.pop(1)) for _ in range(3))
 # Optional: the player, its ROM and the demo CUE.
-PLAYER = sys.argv.pop(1) if len(sys.argv) > 3 else None
-ROM = sys.argv.pop(1) if PLAYER else None
-CUE = sys.argv.pop(1) if PLAYER else None
+PLAYER = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 3 else None
+ROM = os.path.abspath(sys.argv.pop(1)) if PLAYER else None
+CUE = os.path.abspath(sys.argv.pop(1)) if PLAYER else None
 GAME = "cdi.orvane-pellin"
 FAKE_ZENITY = """#!/bin/sh
 printf '%s\\n' "$FAKE_ANSWER"
