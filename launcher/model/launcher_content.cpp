@@ -73,9 +73,9 @@ void load_review(LauncherModel* m) {
         terminate(d.label);
         terminate(d.text);
         terminate(d.value);
-        terminate(d.help);
-        terminate(d.placeholder);
-        terminate(d.unit);
+        terminate(d.default_path);
+        terminate(d.patterns);
+        terminate(d.filter_label);
         if (!d.key[0] || d.kind < 0 || d.kind > 2 || (d.kind == 1 && (d.choice_count < 1 || !c->option_get))) {
             ok = false;
             break;
@@ -85,7 +85,7 @@ void load_review(LauncherModel* m) {
         if (!ok) break;
         safe_copy(submit[i].key, sizeof submit[i].key, d.key);
         safe_copy(submit[i].value, sizeof submit[i].value, d.value);
-        safe_copy(submit[i].text, sizeof submit[i].text, d.text);
+        safe_copy(submit[i].text, sizeof submit[i].text, d.default_path);
     }
     if (!ok) {
         free(details);
@@ -148,12 +148,12 @@ int launcher_model_custom_content_entry_get(const LauncherModel* m, int index,
     if (!c || !c->entry_get || !c->entry_get(c->user, index, out)) return 0;
     terminate(out->id);
     terminate(out->name);
-    terminate(out->type_id);
+    terminate(out->version);
     terminate(out->description);
     terminate(out->path);
     terminate(out->status);
-    terminate(out->version);
-    terminate(out->detail);
+    terminate(out->warning);
+    terminate(out->warning_details);
     return 1;
 }
 
@@ -288,6 +288,15 @@ int launcher_model_custom_content_open_folder(LauncherModel* m, const char* type
         return 1;
     }
     set_message(m, "The content folder could not be opened.");
+    return 0;
+}
+
+int launcher_model_custom_content_remove(LauncherModel* m, const RecompLauncherCCustomContentEntry* entry) {
+    if (!m || !entry) return 0;
+    const RecompLauncherCCustomContent* c = m->custom_content_provider;
+    if (!c || !c->remove) return 0;
+    if (c->remove(c->user, entry)) return 1;
+    set_message(m, "Could not remove this pack.");
     return 0;
 }
 

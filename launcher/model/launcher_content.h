@@ -24,6 +24,9 @@ void launcher_model_custom_content_poll(LauncherModel* model);
 int launcher_model_custom_content_review_submit(LauncherModel* model);
 int launcher_model_custom_content_review_cancel(LauncherModel* model);
 int launcher_model_custom_content_open_folder(LauncherModel* model, const char* type_id);
+/* The provider removes the entry; on failure its last error, or "Could not
+ * remove this pack.", becomes the page message. Non-zero when removed. */
+int launcher_model_custom_content_remove(LauncherModel* model, const RecompLauncherCCustomContentEntry* entry);
 
 #ifdef __cplusplus
 }

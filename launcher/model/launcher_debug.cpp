@@ -13,6 +13,7 @@
 #include <stb_image_write.h>
 
 #include "launcher/model/launcher_cards.h"
+#include "launcher/model/launcher_content.h"
 #include "launcher/model/launcher_extras.h"
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_jobs.h"
@@ -303,6 +304,22 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         RecompLauncherCModFeature f;
         if (split_key(arg, name, &path) && fetch_feature(m, &f))
             launcher_model_import_mod_resource(m, f.package_id, f.id, name, path);
+    } else if (starts(cmd, "content-import:", &arg)) {
+        // TYPE|PATH|NAME; the name may hold further '|'.
+        char buf[1400];
+        snprintf(buf, sizeof buf, "%s", arg);
+        char* path = strchr(buf, '|');
+        char* name = path ? strchr(path + 1, '|') : nullptr;
+        if (name) {
+            *path++ = '\0';
+            *name++ = '\0';
+            launcher_model_set_view(m, 10);
+            launcher_model_custom_content_import(m, buf, path, name);
+        }
+    } else if (strcmp(cmd, "content-submit") == 0) {
+        launcher_model_custom_content_review_submit(m);
+    } else if (strcmp(cmd, "content-cancel") == 0) {
+        launcher_model_custom_content_review_cancel(m);
     } else if (strcmp(cmd, "wait-ready") == 0) {
         if (m->prepare_running || m->content_status.state == 1 || m->content_status.state == 4) *retry = true;
     } else if (starts(cmd, "padbutton:", &arg)) {
@@ -320,12 +337,9 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
         // yet: they are known and do nothing.
         static const char* const kLater[] = {
             "disc:",
-            "capbtn:", "cappad:", "caphk:", "capassist:", "content-import:"};
-        static const char* const kLaterWhole[] = {"content-submit", "content-cancel"};
+            "capbtn:", "cappad:", "caphk:", "capassist:"};
         for (const char* v : kLater)
             if (strncmp(cmd, v, strlen(v)) == 0) return true;
-        for (const char* v : kLaterWhole)
-            if (strcmp(cmd, v) == 0) return true;
         return false;
     }
     return true;

@@ -567,24 +567,25 @@ typedef struct RecompLauncherCModProvider {
 typedef struct RecompLauncherCCustomContentType {
     char id[96];
     char name[128];
-    char description[512];
-    char patterns[128];
+    char description[512]; /* the import button's tooltip */
+    char patterns[128];    /* comma-separated */
     char filter_label[128];
-    int32_t flags;
+    int32_t folder;     /* the source is a folder */
     int32_t host_picks; /* imports without a source path */
 } RecompLauncherCCustomContentType;
 
-/* One installed content entry; eight texts. */
+/* One installed content entry. */
 typedef struct RecompLauncherCCustomContentEntry {
     char id[96];
     char name[128];
-    char type_id[96];
+    char version[96];
     char description[512];
     char path[1024];
     char status[256];
-    char version[132];
-    char detail[1024];
-    int32_t reserved;
+    int32_t warned;
+    char warning[128];
+    char warning_details[1024];
+    int32_t removable;
 } RecompLauncherCCustomContentEntry;
 
 typedef struct RecompLauncherCCustomContentOption {
@@ -604,20 +605,29 @@ typedef struct RecompLauncherCCustomContentStatus {
     char message[1024];
 } RecompLauncherCCustomContentStatus;
 
-/* One detail of an import under review. */
+/* One detail of an import under review.
+ *   id -> key
+ *   hint -> text
+ *   default_text -> value
+ *   option_count -> choice_count
+ */
 typedef struct RecompLauncherCCustomContentDetail {
     char key[96];
     char label[128];
-    char text[512];
-    char value[256];
-    int32_t kind; /* 0, 1 (a choice) or 2 */
+    char text[512];  /* the hint */
+    char value[256]; /* the default answer text */
+    int32_t kind;    /* 0 text, 1 choice, 2 path */
     int32_t choice_count;
-    char help[1024];
-    char placeholder[128];
-    char unit[128];
+    char default_path[1024];
+    char patterns[128]; /* comma-separated */
+    char filter_label[128];
 } RecompLauncherCCustomContentDetail;
 
-/* What a review submits for one detail. */
+/* What a review submits for one detail: the answer's text and path.
+ *   detail_id -> key
+ *   text -> value
+ *   path -> text
+ */
 typedef struct RecompLauncherCCustomContentSubmit {
     char key[96];
     char value[256];
@@ -637,7 +647,7 @@ LAUNCHER_STATIC_ASSERT(sizeof(RecompLauncherCCustomContentSubmit) == 1376, "cont
  */
 typedef struct RecompLauncherCCustomContent {
     void* user;
-    void* reserved0;
+    const char* intro; /* the page's intro text; may be null */
     int (*type_count)(void* user);
     int (*type_get)(void* user, int index, RecompLauncherCCustomContentType* out);
     int (*entry_count)(void* user);
@@ -651,7 +661,7 @@ typedef struct RecompLauncherCCustomContent {
     int (*option_get)(void* user, const char* type_id, int index, RecompLauncherCCustomContentOption* out);
     int (*submit)(void* user, const RecompLauncherCCustomContentSubmit* rows, int count);
     int (*cancel)(void* user);
-    void* reserved1;
+    int (*remove)(void* user, const RecompLauncherCCustomContentEntry* entry); /* non-zero: removed */
     int (*produced_image)(void* user, char* path, size_t size);
 } RecompLauncherCCustomContent;
 
@@ -660,6 +670,11 @@ typedef struct RecompLauncherCMusicChoices {
     void* user;
     int (*count)(void* user);
     int (*get)(void* user, int index, RecompLauncherCMusicChoice* out);
+    const char* (*current)(void* user); /* the chosen id; null or "" for the installed pack */
+    void (*select)(void* user, const char* id);
+    const char* note;           /* may be null */
+    const char* pack_type_id;   /* the content type of music packs */
+    const char* folder_type_id; /* the content type of music folders */
 } RecompLauncherCMusicChoices;
 
 /* The two type ids that mark music-pack content. */

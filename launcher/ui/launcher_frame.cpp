@@ -10,6 +10,7 @@
 #include "launcher/model/launcher_discs.h"
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_services.h"
+#include "launcher/ui/custom_content_page.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_mods_page.h"
 #include "launcher/ui/launcher_settings_page.h"
@@ -214,7 +215,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
     case 7: ui_pending_draw_lobby(m, th); break;
     case 8: draw_netplay_mode_page(m, th); break;
     case 9: draw_netplay_signin_page(m, th); break;
-    case 10: ui_pending_draw_custom_content(m, th); break;
+    case 10: draw_custom_content(m, th); break;
     default: break;
     }
 }

@@ -11,7 +11,7 @@
 
 #include "launcher/ui/launcher_mod_options.h"
 #include "launcher/ui/launcher_widgets.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/settings_audio.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ bool draw_mod_integer_option(const RecompLauncherCModOption& o, char* value_out,
     const int64_t value = mod_integer_value(o);
     if (is_audio_buffer_option && o.minimum == 20 && o.maximum == 180 && o.step == 5) {
         int ms = (int)value;
-        if (!ui_pending_draw_audio_buffer_slider("##audio_buffer", &ms)) return false;
+        if (!draw_audio_buffer_slider("##audio_buffer", &ms)) return false;
         snprintf(value_out, value_out_size, "%d", ms);
         return true;
     }

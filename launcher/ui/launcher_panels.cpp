@@ -6,6 +6,7 @@
 #include "launcher/ui/launcher_controller_panel.h"
 #include "launcher/ui/launcher_game_panel.h"
 #include "launcher/ui/launcher_settings_page.h"
+#include "launcher/ui/settings_audio.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 bool g_game_fill_h;
@@ -23,7 +24,7 @@ const LauncherPanel kPanelRegistry[] = {
     {"save", 0, 2, avail_save, ui_pending_panel_save_draw},
     {"tpak", 0, 1, ui_pending_avail_tpak, ui_pending_panel_tpak_draw},
     {"video", 1, 0, nullptr, panel_video_draw},
-    {"audio", 1, 1, nullptr, ui_pending_panel_audio_draw},
+    {"audio", 1, 1, nullptr, panel_audio_draw},
     {"input", 1, 1, avail_input, ui_pending_panel_input_draw},
     {"system", 1, 1, avail_system, panel_system_draw},
     {"solar", 1, 1, avail_solar, ui_pending_panel_solar_draw},

@@ -97,7 +97,7 @@ void pick_done_review_path(LauncherModel* m, const char* key, const char* path) 
         RecompLauncherCCustomContentSubmit& row = m->submit_rows[i];
         if (strncmp(row.key, key, sizeof row.key) != 0) continue;
         if (!pick_done_text_field(row.text, sizeof row.text, path))
-            set_text(m->content_message, sizeof m->content_message, "The selected path is too long to import.");
+            set_text(m->content_message, sizeof m->content_message, "The selected path is too long.");
         return;
     }
 }

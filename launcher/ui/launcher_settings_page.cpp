@@ -28,12 +28,12 @@ bool settings_video_tall(const LauncherModel* m) {
            m->layout_label_count > 0 || m->integer_scale_offered || m->hdpack_offered;
 }
 
-namespace {
-
-bool audio_tall(const LauncherModel* m) {
+bool settings_audio_tall(const LauncherModel* m) {
     return m->music_choice_provider || m->msu1_pack_count > 0 || m->spu_hq_offered || m->language_count > 0 ||
            m->audio_device_count > 0;
 }
+
+namespace {
 
 float child_bottom() {
     return ImGui::GetItemRectMax().y;
@@ -86,7 +86,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& th) {
     g_settings_two_col = half >= need;
     const bool two = g_settings_two_col;
     const float w = two ? half : avail;
-    const bool tall_v = settings_video_tall(m), tall_a = audio_tall(m);
+    const bool tall_v = settings_video_tall(m), tall_a = settings_audio_tall(m);
     const LauncherPanel* video = find_composed(kPanelRegistry, list, "video", m);
     const LauncherPanel* audio = find_composed(kPanelRegistry, list, "audio", m);
     const LauncherPanel* hotkeys = find_composed(kPanelRegistry, list, "hotkeys", m);

@@ -13,6 +13,8 @@ extern bool g_psx_compact_settings;
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
 // Whether the host offers any of the rows that make the video panel tall.
 bool settings_video_tall(const LauncherModel* model);
+// Whether the host offers any of the rows that make the audio panel tall.
+bool settings_audio_tall(const LauncherModel* model);
 bool avail_input(const LauncherModel* model);
 bool avail_system(const LauncherModel* model);
 bool avail_solar(const LauncherModel* model);

@@ -17,10 +17,6 @@ void backdrop() {
 
 } // namespace
 
-void ui_pending_draw_custom_content(LauncherModel*, const LauncherTheme&) {}
-
-void ui_pending_content_pick(LauncherModel*, const RecompLauncherCCustomContentType*) {}
-
 void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) {
     backdrop();
     if (m) launcher_model_poll_prepare_disc(m);
@@ -40,15 +36,11 @@ int ui_pending_s_automap_i() {
     return -1;
 }
 
-void ui_pending_panel_audio_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int) {}
 bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
-    return false;
-}
-bool ui_pending_draw_audio_buffer_slider(const char*, int*) {
     return false;
 }
 void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}

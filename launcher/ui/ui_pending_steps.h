@@ -11,8 +11,6 @@
 #include "launcher/ui/ui_jobs.h"
 
 // Frame composition: the backdrop and an empty full-viewport window.
-void ui_pending_draw_custom_content(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_content_pick(LauncherModel* model, const RecompLauncherCCustomContentType* type);
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
 // The memory-card manager's window.
@@ -35,14 +33,11 @@ struct LobbySnapshot {
     int not_ready;
     int files_missing;
 };
-void ui_pending_panel_audio_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
 bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
-// The audio buffer slider of the audio panel: draws nothing, no change.
-bool ui_pending_draw_audio_buffer_slider(const char* id, int* ms);
 void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);

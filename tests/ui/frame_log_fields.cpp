@@ -228,6 +228,29 @@ void write_mods(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*
     j.end_array();
 }
 
+// The Custom Content page: the copied import status and the page's fields.
+void write_content(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    if (!m) return;
+    j.key("state");
+    j.integer(m->content_status.state);
+    j.key("progress");
+    j.integer(m->content_status.progress);
+    j.key("title");
+    j.text(m->content_status.title);
+    j.key("message");
+    j.text(m->content_message);
+    j.key("name_prompt");
+    j.boolean(m->content_name_prompt != 0);
+    j.key("pending_type");
+    j.text(m->content_pending_type);
+    j.key("pending_path");
+    j.text(m->content_pending_path);
+    j.key("pending_name");
+    j.text(m->content_pending_name);
+    j.key("review_loaded");
+    j.boolean(m->review_loaded != 0);
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -238,5 +261,6 @@ const FrameLogField kFrameLogFields[] = {
     {"np", write_np},
     {"players", write_players},
     {"game", write_game},
+    {"content", write_content},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

@@ -8,6 +8,7 @@
 //                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog]
 //                      [--virtual-pads N [--same-name]]
 //                      [--call-log FILE] [--mod-widgets-probe]
+//                      [--content all|folders-only|no-import|review] [--buffer-step N]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -33,6 +34,11 @@
 // --mods catalog replaces the host's mod provider with the catalog provider
 // (tests/support/catalog_mod_provider.h) on <config>/mods, targeting the
 // digest of the --disc image's data (its BIN for a CUE sheet).
+// fake-all also carries the fake custom-content and soundtrack providers
+// (tests/support/launcher_content_fake.h), whose calls join the call log;
+// --content picks their mode. Its mod provider gains the feature
+// "psx.audio.low-latency"/"low-latency-audio" with a "target_ms" option
+// over 20..180, in steps of --buffer-step (5 unless given).
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
@@ -55,6 +61,7 @@
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/catalog_mod_provider.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/launcher_content_fake.h"
 #include "tests/support/launcher_mods_fake.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
@@ -69,7 +76,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--bios ok|bad|needs-build] [--save-import ok|fail] [--over-game] [--defaults] [--players N] "
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog] "
                       "[--virtual-pads N [--same-name]] "
-                      "[--call-log FILE] [--mod-widgets-probe]\n";
+                      "[--call-log FILE] [--mod-widgets-probe] "
+                      "[--content all|folders-only|no-import|review] [--buffer-step N]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -178,6 +186,32 @@ void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phas
     if (g_frame_log) frame_log_hook(nullptr, model, platform, phase);
 }
 
+// The low-latency audio feature with its buffer option on the fake.
+bool add_audio_feature(LauncherTestMods* mods, const char* step_text) {
+    char* end = nullptr;
+    const long step = step_text ? strtol(step_text, &end, 10) : 5;
+    if (step_text && (*end || step < 1 || step > 160)) return false;
+    RecompLauncherCModFeature f;
+    memset(&f, 0, sizeof f);
+    snprintf(f.id, sizeof f.id, "%s", "low-latency-audio");
+    snprintf(f.package_id, sizeof f.package_id, "%s", "psx.audio.low-latency");
+    snprintf(f.name, sizeof f.name, "%s", "Low-latency audio");
+    f.enabled = 1;
+    mods->features.push_back(f);
+    RecompLauncherCModOption o;
+    memset(&o, 0, sizeof o);
+    snprintf(o.id, sizeof o.id, "%s", "target_ms");
+    snprintf(o.label, sizeof o.label, "%s", "Target");
+    snprintf(o.value_text, sizeof o.value_text, "%s", "70");
+    snprintf(o.default_text, sizeof o.default_text, "%s", "70");
+    o.kind = 2;
+    o.minimum = 20;
+    o.maximum = 180;
+    o.step = step;
+    mods->options["low-latency-audio"] = {o};
+    return true;
+}
+
 // "KIND,TITLE,PATTERNS": the kind a number, the patterns split at ';'.
 bool open_pick(const char* arg) {
     const std::string text = arg;
@@ -239,6 +273,8 @@ int main(int argc, char** argv) {
     const char* call_log = nullptr;
     const char* np_probe = nullptr;
     const char* virtual_pads = nullptr;
+    const char* content_mode = nullptr;
+    const char* buffer_step = nullptr;
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
@@ -261,6 +297,8 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--mods") == 0 ? &play.mods
                              : strcmp(a, "--players") == 0 ? &play.players
                              : strcmp(a, "--virtual-pads") == 0 ? &virtual_pads
+                             : strcmp(a, "--content") == 0 ? &content_mode
+                             : strcmp(a, "--buffer-step") == 0 ? &buffer_step
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -291,9 +329,20 @@ int main(int argc, char** argv) {
     prefs.config_path = config;
     static LauncherTestNetplay netplay;
     static LauncherTestMods mods;
-    if ((call_log || g_mod_probe) && strcmp(host_name, "fake-all") != 0)
-        return usage(call_log ? "--call-log needs" : "--mod-widgets-probe needs", "--host fake-all");
+    static LauncherTestContent content;
+    if ((call_log || g_mod_probe || content_mode || buffer_step) && strcmp(host_name, "fake-all") != 0)
+        return usage(call_log       ? "--call-log needs"
+                     : g_mod_probe  ? "--mod-widgets-probe needs"
+                     : content_mode ? "--content needs"
+                                    : "--buffer-step needs",
+                     "--host fake-all");
+    LauncherTestContentMode mode = LauncherTestContentMode::all;
+    if (content_mode && !launcher_test_content_mode(content_mode, &mode)) return usage("bad value of", "--content");
+    content.set_mode(mode);
+    if (strcmp(host_name, "fake-all") == 0 && !add_audio_feature(&mods, buffer_step))
+        return usage("bad value of", "--buffer-step");
     if (call_log && !(mods.log = fopen(call_log, "w"))) return usage("cannot write the call log", call_log);
+    content.log = mods.log;
     if (strcmp(host_name, "fake-netplay") == 0) {
         launcher_test_netplay_init(&netplay);
         std::string error;
@@ -306,6 +355,7 @@ int main(int argc, char** argv) {
         return usage(netplay_state ? "--netplay-state needs" : "--np-probe needs", "--host fake-netplay");
     } else if (strcmp(host_name, "fake-all") == 0) {
         launcher_test_host_fake_all(&host, config_dir ? config.c_str() : nullptr, &mods);
+        launcher_test_host_add_content(&host, &content);
     } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
     }
@@ -346,7 +396,7 @@ int main(int argc, char** argv) {
     recomp_launcher_set_host_frame_hook(nullptr, nullptr);
     frame_log_close();
     if (mods.log) fclose(mods.log);
-    mods.log = nullptr;
+    mods.log = content.log = nullptr;
     printf("result=%d path=%s\n", result, path);
     if (print_settings) settings_dump(stdout, &g_settings);
     return 0;

@@ -204,6 +204,23 @@ TEST_F(Content, ReviewLoading) {
     EXPECT_EQ(m_->review_rows, nullptr);
 }
 
+// Each answer starts from its detail's default text and default path, not
+// from the hint; the detail's texts end inside their arrays.
+TEST_F(Content, AnswersStartFromTheDefaults) {
+    RecompLauncherCCustomContentDetail d = detail("cover", 2);
+    safe_copy(d.text, sizeof d.text, "Pick the cover art.");
+    safe_copy(d.default_path, sizeof d.default_path, "/covers/front.png");
+    memset(d.patterns, 'p', sizeof d.patterns);
+    memset(d.filter_label, 'f', sizeof d.filter_label);
+    g.details = {d};
+    report(4);
+    ASSERT_TRUE(m_->review_loaded);
+    EXPECT_STREQ(m_->submit_rows[0].value, "v");
+    EXPECT_STREQ(m_->submit_rows[0].text, "/covers/front.png");
+    EXPECT_EQ(strlen(m_->review_rows[0].patterns), sizeof d.patterns - 1);
+    EXPECT_EQ(strlen(m_->review_rows[0].filter_label), sizeof d.filter_label - 1);
+}
+
 TEST_F(Content, SubmitAndCancel) {
     report(4);  // zero details
     ASSERT_TRUE(m_->review_loaded);
@@ -258,7 +275,9 @@ TEST_F(Content, GettersAndFolder) {
     RecompLauncherCCustomContentEntry e;
     ASSERT_TRUE(launcher_model_custom_content_entry_get(m_.get(), 0, &e));
     EXPECT_EQ(strlen(e.id), sizeof e.id - 1);
-    EXPECT_EQ(strlen(e.detail), sizeof e.detail - 1);
+    EXPECT_EQ(strlen(e.warning), sizeof e.warning - 1);
+    EXPECT_EQ(strlen(e.warning_details), sizeof e.warning_details - 1);
+    EXPECT_EQ(e.removable, (int32_t)0x45454545) << "the flags are the host's";
     RecompLauncherCCustomContentOption o;
     EXPECT_FALSE(launcher_model_custom_content_option_get(m_.get(), nullptr, 0, &o));
     RecompLauncherCMusicChoice music;

@@ -365,7 +365,7 @@ TEST(PickCompletions, TextFieldsAndReviewPaths) {
     EXPECT_STREQ(rows[0].text, "");
     pick_done_review_path(m.get(), "cover", ("/" + std::string(1023, 'c')).c_str());
     EXPECT_STREQ(rows[0].text, "");
-    EXPECT_STREQ(m->content_message, "The selected path is too long to import.");
+    EXPECT_STREQ(m->content_message, "The selected path is too long.");
     m->submit_rows = saved_rows;
     m->review_count = saved_count;
     launcher_model_release(m.get());
