@@ -218,7 +218,7 @@ void draw_review(LauncherModel* m, const LauncherTheme& th) {
     wrapped(th.text, s.message[0] ? s.message : launcher_i18n_text("Check the details below, then choose Import."));
     ImGui::Spacing();
     int browse = -1;
-    const int n = m->review_loaded && m->review_rows && m->submit_rows ? m->review_count : 0;
+    const int n = m->review_rows && m->submit_rows ? m->review_count : 0;
     for (int i = 0; i < n; ++i) {
         const RecompLauncherCCustomContentDetail& d = m->review_rows[i];
         RecompLauncherCCustomContentSubmit& a = m->submit_rows[i];
@@ -233,7 +233,9 @@ void draw_review(LauncherModel* m, const LauncherTheme& th) {
             ImGui::SetNextItemWidth(std::clamp(ImGui::GetContentRegionAvail().x - 100.0f, 100.0f, 520.0f));
             ImGui::InputText("##review_path", a.text, sizeof a.text);
             ImGui::SameLine();
-            if (ImGui::Button(launcher_i18n_text("Browse..."))) browse = i;
+            char item[UI_ITEM_NAME_MAX + 1];
+            snprintf(item, sizeof item, "content.browse.%.40s", d.key);
+            if (named_button(item, launcher_i18n_text("Browse..."))) browse = i;
         } else {
             ImGui::PushTextWrapPos(0.0f);
             ImGui::TextUnformatted(label);
@@ -294,6 +296,8 @@ void draw_entry(LauncherModel* m, const LauncherTheme& th, const RecompLauncherC
     if (e.path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", e.path);
     if (e.warning[0]) {
         ImGui::TextColored(colour(th.warn), "%s%s", e.warning, e.warning_details[0] ? " (?)" : "");
+        snprintf(item, sizeof item, "content.warning.%d", index);
+        ui_note_item(item);
         if (e.warning_details[0] && ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::PushTextWrapPos(32.0f * ImGui::GetFontSize());

@@ -67,7 +67,9 @@ void row_device(LauncherModel* m, const LauncherTheme& th) {
     const char* stored = m->settings.audio_device;
     bool pick = false;
     const char* chosen = nullptr;
-    if (ImGui::BeginCombo("##audiodev", launcher_i18n_text(launcher_model_audio_device_label(m)))) {
+    const bool open = ImGui::BeginCombo("##audiodev", launcher_i18n_text(launcher_model_audio_device_label(m)));
+    ui_note_item("audio.device");
+    if (open) {
         if (ImGui::Selectable(launcher_i18n_text("(system default)"), !stored[0])) pick = true;
         for (int i = 0; i < m->audio_device_count; ++i) {
             const char* name = m->audio_devices[i];
@@ -119,7 +121,9 @@ void draw_soundtrack(LauncherModel* m) {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     bool select = false;
     std::string chosen;
-    if (ImGui::BeginCombo("##managed_soundtrack", preview.c_str())) {
+    const bool open = ImGui::BeginCombo("##managed_soundtrack", preview.c_str());
+    ui_note_item("audio.soundtrack");
+    if (open) {
         if (ImGui::Selectable(launcher_i18n_text("Installed pack music"), current.empty())) select = true;
         for (int i = 0; i < n; ++i) {
             RecompLauncherCMusicChoice ch;
@@ -152,7 +156,9 @@ void draw_soundtrack(LauncherModel* m) {
         if (!want || strcmp(t.id, want) != 0) continue;
         ImGui::PushID(i);
         ImGui::BeginDisabled(g_picker.open || m->content_name_prompt);
-        if (ImGui::Button(t.folder ? "Import music folder..." : "Import music pack...")) {
+        const bool pressed = ImGui::Button(t.folder ? "Import music folder..." : "Import music pack...");
+        ui_note_item(t.folder ? "audio.import_music_folder" : "audio.import_music_pack");
+        if (pressed) {
             start = t;
             go = true;
         }
@@ -172,7 +178,9 @@ void draw_msu_packs(LauncherModel* m) {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     const char* chosen = nullptr;
     bool custom = false;
-    if (ImGui::BeginCombo("##msu_soundtrack", preview)) {
+    const bool open = ImGui::BeginCombo("##msu_soundtrack", preview);
+    ui_note_item("audio.msu_pack");
+    if (open) {
         for (int i = 0; i < m->msu1_pack_count; ++i) {
             const char* id = m->msu1_packs[2 * i];
             const char* label = m->msu1_packs[2 * i + 1];
@@ -298,20 +306,23 @@ void draw_audio_buffer(LauncherModel* m, const LauncherTheme& th) {
 
 } // namespace
 
+int audio_buffer_slider_index(int v, const char** caption) {
+    if (v < 20) {
+        *caption = "Experimental";
+        return 0;
+    }
+    if (v > 180) {
+        *caption = "More reserve";
+        return 32;
+    }
+    *caption = v == 20 ? "Experimental / Unstable" : v < 70 ? "Experimental" : v == 70 ? "Recommended" : "More reserve";
+    return v / 5 - 4;
+}
+
 bool draw_audio_buffer_slider(const char* id, int* value) {
     const int v = *value;
-    int index;
-    const char* caption;
-    if (v < 20) {
-        index = 0;
-        caption = "Experimental";
-    } else if (v > 180) {
-        index = 32;
-        caption = "More reserve";
-    } else {
-        index = v / 5 - 4;
-        caption = v == 20 ? "Experimental / Unstable" : v < 70 ? "Experimental" : v == 70 ? "Recommended" : "More reserve";
-    }
+    const char* caption = nullptr;
+    int index = audio_buffer_slider_index(v, &caption);
     char text[96];
     snprintf(text, sizeof text, "%d ms - %s", v, caption);
     bool changed = false;
@@ -320,6 +331,7 @@ bool draw_audio_buffer_slider(const char* id, int* value) {
         *value = index * 5 + 20;
         changed = true;
     }
+    ui_note_item("audio.buffer");
     tooltip_here("20-180 ms target in 5 ms steps. Next game start only. 70 ms: Recommended/default. Below 70 ms: "
                  "Experimental; 20 ms: unstable. Above 70 ms: more buffer reserve. This is not measured speaker "
                  "latency.");
