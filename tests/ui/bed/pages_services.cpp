@@ -88,6 +88,7 @@ UI_SERVICE(launcher_model_custom_content_import, int(LauncherModel*, const char*
 // The pages pass an entry id (empty for the content root); the model takes a type id and opens that type's
 // folder.
 UI_SERVICE(launcher_model_custom_content_open_folder, int(LauncherModel*, const char*));
+UI_SERVICE(launcher_model_custom_content_remove, int(LauncherModel*, const RecompLauncherCCustomContentEntry*));
 // The pages pass a detail id; the model takes a type id and reads that type's options.
 UI_SERVICE(launcher_model_custom_content_option_get,
            int(const LauncherModel*, const char*, int, RecompLauncherCCustomContentOption*));
