@@ -22,7 +22,7 @@ endfunction()
 # with the empty guest unless GUEST names another object library or NO_GUEST
 # says the sources bring their own tables.
 function(cdi_add_gtest name)
-  cmake_parse_arguments(T "NO_GUEST" "GUEST" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_GUEST" "GUEST;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_GUEST)
     if(NOT T_GUEST)
@@ -41,6 +41,7 @@ function(cdi_add_gtest name)
   set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${props_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES"
     " LABELS \"${T_LABELS}\""
+    " RESOURCE_LOCK \"${T_RESOURCE_LOCK}\""
     " ENVIRONMENT \"CDI_TESTDATA=${CDI_TESTDATA};CDI_BUILD_DIR=${CMAKE_BINARY_DIR}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()

@@ -56,7 +56,10 @@ void launcher_model_set_view(LauncherModel* m, unsigned v) {
         if (m->netplay_pages_hook) m->netplay_pages_hook(0);
     }
     m->netplay_pages_active = m->netplay_notified;
-    if (m->view == 3 && v != 3) m->lobby_room_open = 0;
+    if (m->view == 3 && v != 3) {
+        m->lobby_room_open = 0;
+        m->list_requested = 0; // every visit asks for the list once
+    }
     m->view = (int32_t)v;
 }
 

@@ -21,6 +21,8 @@
 #include "launcher/ui/netplay/np_match.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
+#include "launcher/ui/netplay/np_host_modal.h"
+#include "launcher/ui/netplay/np_list.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
@@ -208,7 +210,7 @@ void lobby_list_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
         }
     }
     switch (action) {
-    case 1: ui_pending_footer_host_action(m); break;
+    case 1: footer_host_action(m); break;
     case 2: {
         const char* url = cb && cb->lobby_url ? cb->lobby_url(u) : nullptr;
         snprintf(m->lobby_url, sizeof m->lobby_url, "%s", url ? url : "");
@@ -222,7 +224,7 @@ void lobby_list_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
             m->list_requested = 1;
             m->netplay_status[0] = '\0';
         } else {
-            ui_pending_np_connect_and_list(m);
+            np_connect_and_list(m);
         }
         m->selected_lobby = -1;
         break;
@@ -233,7 +235,7 @@ void lobby_list_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
         } else if (cb && cb->automatch_queue_count && cb->automatch_queue_count(u) > 1) {
             m->automatch_open = 1;
         } else {
-            ui_pending_np_automatch_queue(m, "");
+            np_automatch_queue(m, "");
         }
         break;
     default: break;

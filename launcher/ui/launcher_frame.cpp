@@ -21,6 +21,9 @@
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/launcher_job_steps.h"
+#include "launcher/ui/netplay/np_host_modal.h"
+#include "launcher/ui/netplay/np_list.h"
+#include "launcher/ui/netplay/np_shell_modals.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/ui_shared.h"
@@ -196,7 +199,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
             if (p->draw) p->draw(m, th);
         break;
     }
-    case 3: ui_pending_draw_netplay(m, th); break;
+    case 3: draw_netplay(m, th); break;
     case 4: draw_mods(m, th); break;
     case 5: ui_pending_draw_assist_tools(m, th); break;
     case 6: {
@@ -231,12 +234,12 @@ void modals(LauncherModel* m, const LauncherTheme& th) {
     draw_builtin_picker_modal(m, th);
     launcher_modal("Skip the launcher on boot?", m, th);
     draw_netplay_player_modal(m, th);
-    ui_pending_np_modal("Network Settings", m, th);
-    ui_pending_np_modal("host", m, th);
-    ui_pending_np_modal("Join Lobby", m, th);
-    ui_pending_np_modal("Join Direct", m, th);
-    ui_pending_np_modal("automatch", m, th);
-    ui_pending_np_modal("Ignored & Blocked", m, th);
+    draw_np_network_settings_modal(m, th);
+    draw_netplay_host_modal(m, th);
+    draw_np_join_lobby_modal(m, th);
+    draw_np_join_direct_modal(m, th);
+    draw_netplay_automatch_modal(m, th);
+    draw_np_moderation_modal(m, th);
     draw_netplay_report_modal(m, th);
     launcher_modal("Restore default settings?", m, th);
     launcher_modal("Import save?", m, th);

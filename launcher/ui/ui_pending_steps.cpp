@@ -43,16 +43,11 @@ void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int
 bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
     return false;
 }
-void ui_pending_draw_netplay(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_np_modal(const char*, LauncherModel*, const LauncherTheme&) {}
 LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
     return LobbySnapshot{};
 }
-void ui_pending_footer_host_action(LauncherModel*) {}
-void ui_pending_np_connect_and_list(LauncherModel*) {}
-void ui_pending_np_automatch_queue(LauncherModel*, const char*) {}
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
 void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}

@@ -38,15 +38,9 @@ void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& them
 void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
 bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
-void ui_pending_draw_netplay(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
-// One netplay modal, by its title.
-void ui_pending_np_modal(const char* title, LauncherModel* model, const LauncherTheme& theme);
 LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel* model);
-void ui_pending_footer_host_action(LauncherModel* model);
-void ui_pending_np_connect_and_list(LauncherModel* model);
-void ui_pending_np_automatch_queue(LauncherModel* model, const char* queue);
 void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and

@@ -8,6 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "launcher/model/launcher_udp.h"
+
 #include "tests/support/launcher_hosts.h"
 
 namespace {
@@ -162,7 +169,7 @@ int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     X(spectator_seats) X(guest_cards_allowed) X(host_may_spectate) X(sign_in_available) X(begin_sign_in)             \
     X(sign_in_state) X(connection_type)
 #define NP_VOID0_LIST(X)                                                                                               \
-    X(refresh_lobbies) X(leave) X(automatch_leave) X(match_accepted) X(connect) X(poll)                               \
+    X(refresh_lobbies) X(automatch_leave) X(match_accepted) X(connect) X(poll)                               \
     X(cancel_mod_downloads) X(lobby_mods_changed) X(clear_swap_result) X(sign_out)
 #define NP_TEXT0_LIST(X)                                                                                               \
     X(lobby_url) X(error_text) X(address_text) X(lobby_error) X(account_name) X(account_handle) X(sign_in_error)      \
@@ -281,11 +288,33 @@ int fake_view_changed(void* u, int view, LauncherModel*) {
     log_call(F(u), "view_changed(" + std::to_string(view) + ")");
     return 0;
 }
+// The lobby holds a real socket on the endpoint's port until leave.
 int fake_create_lobby(void* u, const char* name, char* endpoint, const char* password, LauncherSettings*, int lan,
                       int max_players) {
-    log_call(F(u), "create_lobby(" + q(name) + "," + q(endpoint) + "," + q(password) + "," + std::to_string(lan) +
-                       "," + std::to_string(max_players) + ")");
-    return ival(F(u), "create_lobby");
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "create_lobby(" + q(name) + "," + q(endpoint) + "," + q(password) + "," + std::to_string(lan) + "," +
+                    std::to_string(max_players) + ")");
+    const int r = ival(f, "create_lobby");
+    if (r != 0) return r;
+    if (f->lobby_socket >= 0) close(f->lobby_socket);
+    f->lobby_socket = -1;
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons((uint16_t)launcher_endpoint_port(endpoint));
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (s >= 0) close(s);
+        return -4;
+    }
+    f->lobby_socket = s;
+    return 0;
+}
+void fake_leave(void* u) {
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "leave()");
+    if (f->lobby_socket >= 0) close(f->lobby_socket);
+    f->lobby_socket = -1;
 }
 int fake_move_member(void* u, int from, int to) {
     log_call(F(u), "move_member(" + std::to_string(from) + "," + std::to_string(to) + ")");
@@ -323,7 +352,7 @@ struct Entry {
 const Entry kEntries[] = {
     NP_INT0_LIST(NP_ENTRY) NP_VOID0_LIST(NP_ENTRY) NP_TEXT0_LIST(NP_ENTRY) NP_VOID1_LIST(NP_ENTRY)
         NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY)
-            NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send)
+            NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send) NP_ENTRY(leave)
             NP_ENTRY(clear_lobby_error) NP_ENTRY(launch_done) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
             NP_ENTRY(lobby_chat_get) NP_ENTRY(server_chat_get) NP_ENTRY(online_get) NP_ENTRY(queue_get)
                 NP_ENTRY(host_mod_get) NP_ENTRY(local_address_at) NP_ENTRY(lobby_count) NP_ENTRY(member_count)
@@ -378,7 +407,7 @@ void launcher_test_netplay_init(LauncherTestNetplay* f) {
     NP_SET(mod_transfer_error) NP_SET(relay_info) NP_SET(room_size_for) NP_SET(session_pending);
     NP_SET(view_changed) NP_SET(create_lobby) NP_SET(move_member) NP_SET(start_match) NP_SET(incoming_swap);
     NP_SET(set_memory_card) NP_SET(report_message) NP_SET(connection_type_get);
-    NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error) NP_SET(launch_done);
+    NP_SET(leave) NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error) NP_SET(launch_done);
 #undef NP_SET
     f->mods = RecompLauncherCModProvider{};
     f->mods.user = f;
@@ -482,4 +511,8 @@ void launcher_test_host_fake_netplay(RecompLauncherCHost* host, const char* conf
     host->netplay_offered = 1;
     host->netplay_callbacks = &fake->cb;
     host->mod_provider = &fake->mods;
+}
+
+LauncherTestNetplay::~LauncherTestNetplay() {
+    if (lobby_socket >= 0) close(lobby_socket);
 }

@@ -9,6 +9,8 @@
 //   @12 sign_in_state = 2        applied when frame 12 begins
 //   match.0.slot = 1             the launch record (its other bytes a pattern)
 //   commit_failures = 2          the mod provider's first failing commits
+//   create_lobby = 0             a created lobby binds the endpoint's UDP
+//                                port until leave (-4 when it cannot)
 // A chat send that answers 0 appends the line as the local player's; a
 // cleared lobby error is gone; launch_done ends the reported start.
 // Values take \xHH escapes. Every call is logged as name(args), texts
@@ -35,6 +37,9 @@ struct LauncherTestNetplay {
     // below the state's commit_failures.
     RecompLauncherCModProvider mods{};
     int commit_calls = 0;
+    // The socket a created lobby holds (-1 none).
+    int lobby_socket = -1;
+    ~LauncherTestNetplay();
 };
 
 // The launch record's bytes other than enabled, slot and input_delay.

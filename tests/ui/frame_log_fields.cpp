@@ -7,6 +7,7 @@
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
+#include "launcher/ui/netplay/np_host_modal.h"
 #include "launcher/ui/netplay/np_pages.h"
 
 #include <cstdio>
@@ -161,6 +162,41 @@ void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) 
     j.key("lobby_chat_last_id");
     if (m) j.integer(m->lobby_chat_last_id);
     else j.null();
+    // The lobby list and its modals.
+    const struct {
+        const char* key;
+        const char* value;
+    } texts[] = {{"lan_address", m ? m->lan_address : nullptr},   {"host_ip", m ? m->host_ip : nullptr},
+                 {"preferred_ip", m ? m->preferred_ip : nullptr}, {"host_port", m ? m->host_port : nullptr},
+                 {"host_create_status", np_host_create_status()},
+                 {"lobby_name_error", m ? m->lobby_name_error : nullptr}};
+    for (const auto& t : texts) {
+        j.key(t.key);
+        j.text(t.value);
+    }
+    const struct {
+        const char* key;
+        int value;
+    } ints[] = {{"selected_lobby", m ? m->selected_lobby : 0}, {"room_max_players", m ? m->room_max_players : 0},
+                {"host_max_players", m ? m->host_max_players : 0}};
+    for (const auto& i : ints) {
+        j.key(i.key);
+        if (m) j.integer(i.value);
+        else j.null();
+    }
+    const struct {
+        const char* key;
+        bool value;
+    } flags[] = {{"lan_lobby", m && m->lan_lobby},
+                 {"automatch_open", m && m->automatch_open},
+                 {"match_found_shown", m && m->match_found_shown},
+                 {"join_modal_open", m && m->join_modal_open},
+                 {"join_direct_open", m && m->np_join_direct_open},
+                 {"moderation_list_open", m && m->moderation_list_open}};
+    for (const auto& b : flags) {
+        j.key(b.key);
+        j.boolean(b.value);
+    }
 }
 
 // The controller panel: the player tab and each seat's source.
