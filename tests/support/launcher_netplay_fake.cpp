@@ -169,7 +169,7 @@ int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     X(spectator_seats) X(guest_cards_allowed) X(host_may_spectate) X(sign_in_available) X(begin_sign_in)             \
     X(sign_in_state) X(connection_type)
 #define NP_VOID0_LIST(X)                                                                                               \
-    X(refresh_lobbies) X(automatch_leave) X(match_accepted) X(connect) X(poll)                               \
+    X(refresh_lobbies) X(automatch_leave) X(match_accepted) X(poll)                               \
     X(cancel_mod_downloads) X(lobby_mods_changed) X(clear_swap_result) X(sign_out)
 #define NP_TEXT0_LIST(X)                                                                                               \
     X(lobby_url) X(error_text) X(address_text) X(lobby_error) X(account_name) X(account_handle) X(sign_in_error)      \
@@ -310,6 +310,11 @@ int fake_create_lobby(void* u, const char* name, char* endpoint, const char* pas
     f->lobby_socket = s;
     return 0;
 }
+// With connect_connecting = 1 a connect leaves the record connecting.
+void fake_connect(void* u) {
+    log_call(F(u), "connect()");
+    if (ival(F(u), "connect_connecting")) F(u)->values["is_connecting"] = "1";
+}
 void fake_leave(void* u) {
     LauncherTestNetplay* f = F(u);
     log_call(f, "leave()");
@@ -352,7 +357,7 @@ struct Entry {
 const Entry kEntries[] = {
     NP_INT0_LIST(NP_ENTRY) NP_VOID0_LIST(NP_ENTRY) NP_TEXT0_LIST(NP_ENTRY) NP_VOID1_LIST(NP_ENTRY)
         NP_INT1_LIST(NP_ENTRY) NP_VOIDS_LIST(NP_ENTRY) NP_INTS_LIST(NP_ENTRY)
-            NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send) NP_ENTRY(leave)
+            NP_ENTRY(lobby_chat_send) NP_ENTRY(server_chat_send) NP_ENTRY(leave) NP_ENTRY(connect)
             NP_ENTRY(clear_lobby_error) NP_ENTRY(launch_done) NP_ENTRY(lobby_at) NP_ENTRY(member_get)
             NP_ENTRY(lobby_chat_get) NP_ENTRY(server_chat_get) NP_ENTRY(online_get) NP_ENTRY(queue_get)
                 NP_ENTRY(host_mod_get) NP_ENTRY(local_address_at) NP_ENTRY(lobby_count) NP_ENTRY(member_count)
@@ -407,7 +412,7 @@ void launcher_test_netplay_init(LauncherTestNetplay* f) {
     NP_SET(mod_transfer_error) NP_SET(relay_info) NP_SET(room_size_for) NP_SET(session_pending);
     NP_SET(view_changed) NP_SET(create_lobby) NP_SET(move_member) NP_SET(start_match) NP_SET(incoming_swap);
     NP_SET(set_memory_card) NP_SET(report_message) NP_SET(connection_type_get);
-    NP_SET(leave) NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error) NP_SET(launch_done);
+    NP_SET(leave) NP_SET(connect) NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error) NP_SET(launch_done);
 #undef NP_SET
     f->mods = RecompLauncherCModProvider{};
     f->mods.user = f;

@@ -9,6 +9,7 @@
 //   @12 sign_in_state = 2        applied when frame 12 begins
 //   match.0.slot = 1             the launch record (its other bytes a pattern)
 //   commit_failures = 2          the mod provider's first failing commits
+//   connect_connecting = 1       connect sets is_connecting to 1
 //   create_lobby = 0             a created lobby binds the endpoint's UDP
 //                                port until leave (-4 when it cannot)
 // A chat send that answers 0 appends the line as the local player's; a
