@@ -248,17 +248,23 @@ bool pad_heal(const RuiPadSpec* layout, char (*tokens)[RUI_PAD_TOKEN_SIZE]) {
     int first = layout->first_cardinal < 0 ? 0 : layout->first_cardinal;
     int end = first + layout->cardinal_count;
     if (end > pad_inputs(layout)) end = pad_inputs(layout);
+    // A direction healed can make another one healable that came before it,
+    // so passes go on until one changes nothing; each heal is final, since a
+    // direction back at its own default is passed over.
     bool changed = false;
-    for (int i = first; i < end; ++i) {
-        const char* own = pad_layout_default(layout, i);
-        if (!tokens[i][0] || strcmp(tokens[i], own) == 0) continue;
-        for (int j = first; j < end; ++j) {
-            if (j == i) continue;
-            const char* dj = pad_layout_default(layout, j);
-            if (strcmp(dj, tokens[i]) == 0 && strcmp(tokens[j], dj) == 0) {
-                pad_copy(tokens[i], RUI_PAD_TOKEN_SIZE, own);
-                changed = true;
-                break;
+    for (bool pass = true; pass;) {
+        pass = false;
+        for (int i = first; i < end; ++i) {
+            const char* own = pad_layout_default(layout, i);
+            if (!tokens[i][0] || strcmp(tokens[i], own) == 0) continue;
+            for (int j = first; j < end; ++j) {
+                if (j == i) continue;
+                const char* dj = pad_layout_default(layout, j);
+                if (strcmp(dj, tokens[i]) == 0 && strcmp(tokens[j], dj) == 0) {
+                    pad_copy(tokens[i], RUI_PAD_TOKEN_SIZE, own);
+                    pass = changed = true;
+                    break;
+                }
             }
         }
     }

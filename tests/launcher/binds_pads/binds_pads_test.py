@@ -285,6 +285,14 @@ class Healing(Files):
         self.assertEqual(got["results"], ["dpleft"])
         self.assertEqual(self.get(), pad_file("snes", devices=[("abc", "", 0, 10, pad_defaults("snes"))]))
 
+    def test_a_heal_that_makes_an_earlier_direction_healable_heals_it_too(self):
+        # down takes its own default back from left, and then up, which held
+        # down's default, gets its own: one load gives the settled map.
+        up, down = pad_index("snes", "up"), pad_index("snes", "down")
+        self.put("[mapping.abc]\nup = dpdown\ndown = dpleft\n")
+        got = self.pads("snes", "label", "abc", up, "label", "abc", down)
+        self.assertEqual(got["results"], ["dpup", "dpdown"])
+
     def test_no_healing_when_the_neighbour_changed_too(self):
         text = "[mapping.abc]\nleft = dpup\nup = dpleft\n"
         self.put(text)
