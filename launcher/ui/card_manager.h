@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <imgui.h>
+
 #include "launcher/model/launcher_model.h"
 #include "launcher/ui/card_picker.h"
 #include "launcher/ui/card_view.h"
@@ -100,5 +102,48 @@ bool hold_quit();
 // Between frames: runs the pending pick, if any, and delivers its outcome.
 // Null arguments are the desktop dialog and its outcome.
 void run_pick(cardpicker::DialogFunction dialog, cardpicker::ErrorFunction last_error);
+
+// --- the window (card_window.cpp) and its panes (card_pane.cpp)
+
+// The drag payload "PS1_CARD_SAVE": the source slot, the save's index and
+// the source card's revision when the drag began.
+struct SavePayload {
+    int32_t slot;
+    int32_t padding;
+    uint64_t index;
+    uint64_t revision;
+};
+static_assert(sizeof(SavePayload) == 24, "the save payload is 24 bytes");
+
+// The pane's enabling table, one bit per control.
+enum PaneEnable : unsigned {
+    kEnableOpen = 1u << 0,
+    kEnableRefresh = 1u << 1,
+    kEnableSave = 1u << 2,
+    kEnableSaveAs = 1u << 3,
+    kEnableExport = 1u << 4,
+    kEnableCopy = 1u << 5,
+    kEnableDelete = 1u << 6,
+    kEnableImport = 1u << 7,
+    kEnableDetails = 1u << 8,
+    kEnableDrag = 1u << 9,
+    kEnableDrop = 1u << 10,
+    kEnableMenuEdit = 1u << 11, // the context menu's copy, Export and Delete from draft
+    kEnableMenuDetails = 1u << 12,
+};
+unsigned pane_enables(const cardview::View& view);
+// The icon frame shown at `seconds` for a save of `frames` frames.
+size_t icon_frame_at(double seconds, size_t frames);
+// A dropped payload of `size` bytes onto card `target`: a copy when it is a
+// save payload of exactly 24 bytes from slot 0 or 1; true when one was sent.
+bool drop_payload(const void* data, int size, int target);
+// The save payload of slot's save `index` at the view's revision.
+SavePayload payload_for(int slot, uint64_t index);
+
+void pane(int slot, ImVec2 size);
+// The text cut to `width` pixels of the current font, with "..." when cut.
+std::string fit(std::string text, float width);
+void draw(LauncherModel* model);
+void dialogs();
 
 } // namespace card_manager_ui

@@ -204,7 +204,7 @@ bool iterate(Run& r) {
     new_frame(r);
     if (!r.jobs.any_running()) ui_stop_fixed_controller_test(m);
     frame_content(r);
-    if (!r.jobs.any_running()) ui_pending_card_manager_draw(m);
+    if (!r.jobs.any_running()) card_manager_ui::draw(m);
     ImGui::Render();
     ui_jobs_auto_prepare(m, p, r.jobs);
 

@@ -21,7 +21,7 @@ const LauncherPanel kPanelRegistry[] = {
     {"game", 0, 0, nullptr, panel_game_draw},
     {"controller", 0, 1, nullptr, panel_controller_draw},
     {"identity", 0, 1, avail_identity, panel_identity_draw},
-    {"save", 0, 2, avail_save, ui_pending_panel_save_draw},
+    {"save", 0, 2, avail_save, panel_save_draw},
     {"tpak", 0, 1, ui_pending_avail_tpak, ui_pending_panel_tpak_draw},
     {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, panel_audio_draw},

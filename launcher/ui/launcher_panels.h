@@ -27,6 +27,14 @@ bool avail_identity(const LauncherModel* model);
 bool avail_save(const LauncherModel* model);
 void panel_identity_draw(LauncherModel* model, const LauncherTheme& theme);
 
+// The saves panel (launcher_save_panel.cpp).
+void panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
+void draw_host_card_slot(LauncherModel* model, const LauncherTheme& theme, int slot);
+void draw_memcard_slot(LauncherModel* model, const LauncherTheme& theme, int slot);
+void memcard_browse_new(LauncherModel* model, const LauncherTheme& theme, int slot, float button_width);
+// Columns of the memory-card grid: cells of 300 with `gap` between them.
+int memcard_columns(float width, float gap, int cells);
+
 // The save row (launcher_save_row.cpp).
 extern bool s_pw_editing;
 extern char s_pw_buf[128];

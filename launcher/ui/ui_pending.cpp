@@ -6,7 +6,6 @@ namespace {
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
-    {"card_manager_draw", "draws nothing", "the memory-card manager window"},
     {"cover_show", "loads no cover", "the optional Home cards"},
     {"try_capture", "consumes nothing", "the binding capture"},
     {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
@@ -22,7 +21,7 @@ const UiPendingRow kPending[] = {
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
     {"draw_cover_buttons", "draws no cover fetch button", "the optional Home cards"},
     {"draw_system_media", "draws nothing (system-files layout of the game panel)", "the optional Home cards"},
-    {"panel_save_draw", "draws nothing", "the saves panel"},
+    {"draw_quick_mods", "draws nothing (the Home Quick Mods cell)", "the Mods page"},
     {"panel_tpak_draw", "draws nothing", "the Transfer Pak panel"},
     {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
     {"avail_tpak", "false: no Transfer Pak panel", "the Transfer Pak panel"},

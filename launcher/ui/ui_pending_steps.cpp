@@ -22,7 +22,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-void ui_pending_card_manager_draw(LauncherModel*) {}
 
 void ui_pending_cover_show(LauncherModel*) {}
 
@@ -50,7 +49,7 @@ LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
 }
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-void ui_pending_panel_save_draw(LauncherModel*, const LauncherTheme&) {}
+void ui_pending_draw_quick_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
 bool ui_pending_avail_tpak(const LauncherModel*) {

@@ -13,9 +13,6 @@
 // Frame composition: the backdrop and an empty full-viewport window.
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
-// The memory-card manager's window.
-void ui_pending_card_manager_draw(LauncherModel* model);
-
 void ui_pending_cover_show(LauncherModel* model);
 
 // Binding capture.
@@ -45,7 +42,8 @@ void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
-void ui_pending_panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
+// The saves panel's Quick Mods cell.
+void ui_pending_draw_quick_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
 bool ui_pending_avail_tpak(const LauncherModel* model);

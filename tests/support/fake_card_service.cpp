@@ -129,6 +129,7 @@ bool perform(const RecompLauncherCCardRequest& r, const std::string& path, char*
     case RECOMP_CARD_OP_SAVE_AS:
         if (r.op == RECOMP_CARD_OP_SAVE_AS) d.path = path;
         g_fake.files[d.path] = d.saves;
+        if (g_fake.on_save) g_fake.on_save(d.path, d.saves);
         d.dirty = false;
         ++d.revision;
         return true;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct Fake {
     int created = 0;
     int destroyed = 0;
     int card_calls = 0;
+    // Called after a save with the file's path and its saves (the demo
+    // host writes real card files here).
+    std::function<void(const std::string&, const std::vector<Save>&)> on_save;
 };
 
 // The service's state; reset() empties it.

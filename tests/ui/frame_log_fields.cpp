@@ -4,6 +4,7 @@
 
 #include "launcher/model/launcher_seats.h"
 #include "launcher/ui/launcher_artwork.h"
+#include "launcher/ui/card_manager.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
@@ -83,6 +84,18 @@ void write_rect(FrameLogJson& j, const char* name, const ImRect& r) {
     j.key("h");
     j.number(r.GetHeight());
     j.end_object();
+}
+
+// The memory-card manager: open, its notice and each card's unsaved flag.
+void write_cards(FrameLogJson& j, const LauncherModel*, const LauncherPlatform*) {
+    j.key("open");
+    j.boolean(card_manager_ui::open);
+    j.key("card_notice");
+    j.text(card_manager_ui::notice.c_str());
+    j.key("card_dirty");
+    j.begin_array();
+    for (const cardview::View& v : card_manager_ui::cards) j.boolean(v.dirty);
+    j.end_array();
 }
 
 // The netplay pages: the view, ImGui's clock, the shared model fields, the
@@ -298,5 +311,6 @@ const FrameLogField kFrameLogFields[] = {
     {"players", write_players},
     {"game", write_game},
     {"content", write_content},
+    {"cards", write_cards},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

@@ -8,7 +8,7 @@
 //                      [--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog]
 //                      [--virtual-pads N [--same-name]]
 //                      [--call-log FILE] [--mod-widgets-probe]
-//                      [--content all|folders-only|no-import|review] [--buffer-step N]
+//                      [--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -39,6 +39,8 @@
 // --content picks their mode. Its mod provider gains the feature
 // "psx.audio.low-latency"/"low-latency-audio" with a "target_ms" option
 // over 20..180, in steps of --buffer-step (5 unless given).
+// --cards DIR gives the host the fake card service over DIR/card1.mcd and
+// DIR/card2.mcd (read at start, written on Save Card) and a card reader.
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
@@ -63,6 +65,7 @@
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/launcher_content_fake.h"
 #include "tests/support/launcher_mods_fake.h"
+#include "tests/ui/card_files.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
 #include "tests/ui/play_doubles.h"
@@ -77,7 +80,7 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog] "
                       "[--virtual-pads N [--same-name]] "
                       "[--call-log FILE] [--mod-widgets-probe] "
-                      "[--content all|folders-only|no-import|review] [--buffer-step N]\n";
+                      "[--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -275,6 +278,7 @@ int main(int argc, char** argv) {
     const char* virtual_pads = nullptr;
     const char* content_mode = nullptr;
     const char* buffer_step = nullptr;
+    const char* cards_dir = nullptr;
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
@@ -299,6 +303,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--virtual-pads") == 0 ? &virtual_pads
                              : strcmp(a, "--content") == 0 ? &content_mode
                              : strcmp(a, "--buffer-step") == 0 ? &buffer_step
+                             : strcmp(a, "--cards") == 0 ? &cards_dir
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -379,6 +384,7 @@ int main(int argc, char** argv) {
                                                             "cdi.orvane-pellin", sha);
         host.mod_provider = &catalog_mods->provider;
     }
+    if (cards_dir && !card_files_setup(cards_dir, &host, &g_settings)) return usage("cannot read the cards in", cards_dir);
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;
