@@ -32,6 +32,8 @@ void panel_save_draw(LauncherModel* model, const LauncherTheme& theme);
 void draw_host_card_slot(LauncherModel* model, const LauncherTheme& theme, int slot);
 void draw_memcard_slot(LauncherModel* model, const LauncherTheme& theme, int slot);
 void memcard_browse_new(LauncherModel* model, const LauncherTheme& theme, int slot, float button_width);
+// The tab label of a memory-card slot: "Card N · used/15".
+void memcard_tab_label(const LauncherModel* model, int slot, char* out, size_t size);
 // Columns of the memory-card grid: cells of 300 with `gap` between them.
 int memcard_columns(float width, float gap, int cells);
 

@@ -178,8 +178,7 @@ void memcards_tabbed(LauncherModel* m, const LauncherTheme& th) {
     const char* label_ptr[2] = {labels[0], labels[1]};
     bool marks[2] = {false, false};
     for (int slot = 0; slot < count && slot < 2; ++slot) {
-        snprintf(labels[slot], sizeof labels[slot], "%s %d \xC2\xB7 %d/15", launcher_i18n_text("Card"), slot + 1,
-                 used_blocks(launcher_model_memcard_blocks_used(m, slot)));
+        memcard_tab_label(m, slot, labels[slot], sizeof labels[slot]);
         marks[slot] = m->settings.card_enabled[slot] != 0;
     }
     const int tab = rui_tab_rows("card_tabs", count, launcher_model_card_tab(m), label_ptr, marks, W,
@@ -246,6 +245,11 @@ void memcards_grid(LauncherModel* m, const LauncherTheme& th) {
 }
 
 } // namespace
+
+void memcard_tab_label(const LauncherModel* m, int slot, char* out, size_t size) {
+    snprintf(out, size, "%s %d \xC2\xB7 %d/15", launcher_i18n_text("Card"), slot + 1,
+             used_blocks(launcher_model_memcard_blocks_used(m, slot)));
+}
 
 int memcard_columns(float width, float gap, int cells) {
     if (cells < 1) return 1;
