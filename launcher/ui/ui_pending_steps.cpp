@@ -22,7 +22,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-
 void ui_pending_cover_show(LauncherModel*) {}
 
 bool ui_pending_try_capture(LauncherModel*, const SDL_Event*) {

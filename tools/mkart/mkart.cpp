@@ -4,6 +4,7 @@
 //   boxart.tga               the fallback box art (32-bit RGBA)
 //   verdict_ok/warn/bad/none.tga  the disc verdict icons (32-bit RGBA)
 //   pad.tga                  the pad picture, 24-bit on a flat key colour
+//   memcard.tga              the memory-card picture, 37:41 (32-bit RGBA)
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -184,6 +185,19 @@ Canvas pad() {
     return c;
 }
 
+// A memory card upright: body, label, text lines and the contact row.
+Canvas memcard() {
+    Canvas c(148, 164, {0, 0, 0, 0});
+    c.rect(6, 4, 142, 160, kBorder);
+    c.rect(10, 8, 138, 156, kPanelHovered);
+    c.rect(24, 22, 124, 86, kAccentDim);
+    c.rect(36, 34, 112, 40, kBackground);
+    c.rect(30, 100, 118, 106, kMuted);
+    c.rect(30, 114, 96, 120, kMuted);
+    for (int i = 0; i < 8; ++i) c.rect(20 + i * 14, 134, 28 + i * 14, 150, kAccent2);
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +214,7 @@ int main(int argc, char** argv) {
     ok = write_tga(dir + "verdict_bad.tga", icon_bad(), 4) && ok;
     ok = write_tga(dir + "verdict_none.tga", icon_none(), 4) && ok;
     ok = write_tga(dir + "pad.tga", pad(), 3) && ok;
+    ok = write_tga(dir + "memcard.tga", memcard(), 4) && ok;
     if (!ok) {
         fprintf(stderr, "mkart: could not write the pictures into %s\n", argv[1]);
         return 1;

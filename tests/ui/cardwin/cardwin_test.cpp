@@ -420,6 +420,7 @@ TEST(SavePanel, TabsSlotCountsAndNames) {
     UiNamedItem it;
     EXPECT_TRUE(ui_item_find("card_tabs.0", &it));
     EXPECT_TRUE(ui_item_find("card_tabs.1", &it));
+    EXPECT_TRUE(child(gui, "mcp"));
     char label[48];
     memcard_tab_label(p.m.get(), 0, label, sizeof label);
     EXPECT_STREQ(label, "Card 1 \xC2\xB7 3/15");
@@ -479,5 +480,32 @@ TEST(SavePanel, ManagerButtonStartsOnceAndWaitsForTheGame) {
     Psx none(false);
     gui.frames(2, [&] { page([&] { panel_save_draw(none.m.get(), none.th); }); });
     EXPECT_FALSE(ui_item_find("save.open_manager", &it));
+    EXPECT_TRUE(gui.stacks_empty());
+}
+
+TEST(SavePanel, MissingPictureKeepsItsRoom) {
+    ImguiHeadless gui;
+    Psx p;
+    ASSERT_EQ(g_memcard.id, 0u);
+    float top = 0.0f;
+    gui.frames(2, [&] {
+        page([&] {
+            top = ImGui::GetCursorScreenPos().y;
+            draw_memcard_slot(p.m.get(), p.th, 0);
+        });
+    });
+    // The strip starts under the 108-high empty picture.
+    UiNamedItem strip;
+    ASSERT_TRUE(ui_item_find("save.strip.0", &strip));
+    EXPECT_EQ(strip.y, top + 108.0f + 14.0f);
+    // A disabled slot's dim ends with the slot.
+    p.m->settings.card_enabled[0] = 0;
+    gui.frame([&] {
+        page([&] {
+            const float before = ImGui::GetStyle().Alpha;
+            draw_memcard_slot(p.m.get(), p.th, 0);
+            EXPECT_EQ(ImGui::GetStyle().Alpha, before);
+        });
+    });
     EXPECT_TRUE(gui.stacks_empty());
 }
