@@ -509,3 +509,60 @@ TEST(SavePanel, MissingPictureKeepsItsRoom) {
     });
     EXPECT_TRUE(gui.stacks_empty());
 }
+
+namespace {
+
+int host_select(void*, int, const char*, char*, size_t) { return 1; }
+
+} // namespace
+
+TEST(SavePanel, HostCardsTabbedAndNot) {
+    ImguiHeadless gui;
+    Psx p;
+    static const int context = 1;
+    static const RecompLauncherCHostCardSlot slots[2] = {{"VMU A", "Insert a VMU", nullptr, 0, "VMU"},
+                                                        {nullptr, nullptr, nullptr, 0, nullptr}};
+    RecompLauncherCHostCards cards{};
+    cards.context = &context;
+    cards.slot_count = 2;
+    cards.select = host_select;
+    cards.has_switch = 1;
+    cards.slots = slots;
+    p.m->host_cards = &cards;
+    p.prof.save_kind = 3;
+    p.prof.tabbed_home = 0;
+    p.m->host_card_inspected[0] = 1;
+    p.m->host_card_info[0].capacity = 200;
+    p.m->host_card_info[0].used = 50;
+    p.m->settings.card_enabled[1] = 0;
+    p.m->settings.card_path[0][0] = '\0';
+    p.m->settings.card_path[1][0] = '\0';
+    const auto text = [&] {
+        std::string out;
+        gui.frame([&] {
+            page([&] {
+                ImGui::LogToBuffer();
+                panel_save_draw(p.m.get(), p.th);
+                out = gui.context()->LogBuffer.c_str();
+                ImGui::LogFinish();
+                EXPECT_EQ(ImGui::GetStyle().Alpha, 1.0f); // the disabled slot's dim ended with it
+            });
+        });
+        return out;
+    };
+    gui.frames(2, [&] { page([&] { panel_save_draw(p.m.get(), p.th); }); });
+    EXPECT_TRUE(child(gui, "host_mc_slot"));
+    UiNamedItem it;
+    EXPECT_FALSE(ui_item_find("save.open_manager", &it)); // never on host cards
+    std::string t = text();
+    EXPECT_NE(t.find("50 / 200"), std::string::npos) << t;
+    EXPECT_NE(t.find("Insert a VMU"), std::string::npos) << t;
+    EXPECT_NE(t.find("No card"), std::string::npos) << t;
+
+    p.prof.tabbed_home = 1;
+    gui.frames(2, [&] { page([&] { panel_save_draw(p.m.get(), p.th); }); });
+    EXPECT_TRUE(ui_item_find("host_card_tabs.0", &it));
+    EXPECT_TRUE(ui_item_find("host_card_tabs.1", &it));
+    EXPECT_TRUE(child(gui, "host_mc_tab"));
+    EXPECT_TRUE(gui.stacks_empty());
+}
