@@ -12,6 +12,10 @@ namespace card_manager_ui {
 namespace {
 
 const char kWindow[] = "Memory Card Manager";
+// The library closes the popup when its close box is pressed; a close held
+// for unsaved changes opens it again at the size it had.
+ImVec2 s_held_size;
+bool s_reopen = false;
 
 std::string path_text(const std::filesystem::path& p) {
     try {
@@ -259,16 +263,20 @@ void draw(LauncherModel* model) {
     const ImVec2 least(ImMin(620.0f * s, most.x), ImMin(330.0f * s, most.y));
     ImGui::OpenPopup(kWindow);
     ImGui::SetNextWindowSizeConstraints(least, most);
-    ImGui::SetNextWindowSize(ImVec2(ImMin(1280.0f * s, most.x), ImMin(840.0f * s, most.y)), ImGuiCond_Appearing);
+    ImGui::SetNextWindowSize(s_reopen ? s_held_size : ImVec2(ImMin(1280.0f * s, most.x), ImMin(840.0f * s, most.y)),
+                             ImGuiCond_Appearing);
+    s_reopen = false;
     bool keep = true;
     if (!ImGui::BeginPopupModal(kWindow, &keep, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings)) {
         if (!keep) {
             guard = HeldOperation{3, 0, {}, nullptr, false};
             open = true;
             continue_guard();
+            s_reopen = open;
         }
         return;
     }
+    s_held_size = ImGui::GetWindowSize();
     ImGui::TextWrapped("Drag or copy saves between card drafts. Disk files change only when you choose Save Card.");
     backup_rows(model);
     canvas();

@@ -260,9 +260,13 @@ TEST(CardWindowPrompts, RevisionChecksAndTheCloseGuard) {
     gui.frame(body);
     EXPECT_FALSE(popup_open("Delete save from draft"));
 
-    // The close box with card 2 dirty: the prompt for Memory Card 2.
+    // The close box with card 2 dirty: the prompt for Memory Card 2, and the
+    // window keeps the size it was given.
+    ImGui::SetWindowSize("Memory Card Manager", ImVec2(700.0f, 400.0f));
+    gui.frames(2, body);
     ImGuiWindow* w = gui.drawn_window("Memory Card Manager");
     ASSERT_TRUE(w);
+    ASSERT_EQ(w->Size.x, 700.0f);
     const ImRect close = w->TitleBarRect();
     click_at(gui, close.Max.x - ImGui::GetStyle().FramePadding.x - ImGui::GetFontSize() * 0.5f,
              close.GetCenter().y, body);
@@ -271,6 +275,8 @@ TEST(CardWindowPrompts, RevisionChecksAndTheCloseGuard) {
     EXPECT_EQ(cm::guard.action, 3);
     EXPECT_EQ(cm::guard.slot, 1);
     EXPECT_TRUE(popup_open("Unsaved card changes"));
+    EXPECT_EQ(gui.drawn_window("Memory Card Manager")->Size.x, 700.0f);
+    EXPECT_EQ(gui.drawn_window("Memory Card Manager")->Size.y, 400.0f);
     // Discard: both clean, the held close goes on and the window closes.
     click(gui, "prompt.discard", body);
     gui.frames(2, body);
