@@ -11,10 +11,10 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/launcher_controller_panel.h"
+#include "launcher/ui/launcher_mod_features.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -195,7 +195,7 @@ void memcards_tabbed(LauncherModel* m, const LauncherTheme& th) {
         ImGui::Dummy(ImVec2(0.0f, th.space_sm));
         begin_container("mc_quick", ImVec2(W, 250.0f), false, 0);
         ImGui::BeginChild("mcq", ImVec2(0.0f, 0.0f), true);
-        ui_pending_draw_quick_mods(m, th);
+        draw_quick_mods(m, th);
         ImGui::EndChild();
         ImGui::EndChild();
     }
@@ -222,7 +222,7 @@ void memcards_grid(LauncherModel* m, const LauncherTheme& th) {
             if (quick) {
                 begin_container(outer, ImVec2(cell_w, 250.0f), false, 0);
                 ImGui::BeginChild(inner, ImVec2(0.0f, 0.0f), true);
-                ui_pending_draw_quick_mods(m, th);
+                draw_quick_mods(m, th);
                 ImGui::EndChild();
                 ImGui::EndChild();
             } else if (fill) {

@@ -21,7 +21,6 @@ const UiPendingRow kPending[] = {
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
     {"draw_cover_buttons", "draws no cover fetch button", "the optional Home cards"},
     {"draw_system_media", "draws nothing (system-files layout of the game panel)", "the optional Home cards"},
-    {"draw_quick_mods", "draws nothing (the Home Quick Mods cell)", "the Mods page"},
     {"panel_tpak_draw", "draws nothing", "the Transfer Pak panel"},
     {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
     {"avail_tpak", "false: no Transfer Pak panel", "the Transfer Pak panel"},

@@ -48,7 +48,6 @@ LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
 }
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-void ui_pending_draw_quick_mods(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
 bool ui_pending_avail_tpak(const LauncherModel*) {

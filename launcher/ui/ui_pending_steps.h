@@ -42,8 +42,6 @@ void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
-// The saves panel's Quick Mods cell.
-void ui_pending_draw_quick_mods(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
 bool ui_pending_avail_tpak(const LauncherModel* model);

@@ -411,6 +411,15 @@ TEST(SavePanel, CellsColumnsAndFill) {
         ImGuiWindow* c = child(gui, "mcc0");
         return c ? c->Size.y : -1.0f;
     };
+    // The Quick Mods cell joins the grid at 250 high.
+    p.m->quick_mods_on_home = 1;
+    panel(gui, p, 1000.0f);
+    ImGuiWindow* quick = child(gui, "mcc2");
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->Size.y, 250.0f);
+    EXPECT_EQ(quick->Pos.x, child(gui, "mcc1")->Pos.x + 308.0f);
+    p.m->quick_mods_on_home = 0;
+
     const float tall = filled(400.0f);
     EXPECT_GT(tall, 300.0f);
     EXPECT_LT(filled(150.0f), 300.0f);
