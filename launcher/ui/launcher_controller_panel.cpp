@@ -11,7 +11,8 @@
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_player_card.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_fixed_controller.h"
+#include "launcher/ui/launcher_pak_cards.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -164,12 +165,12 @@ bool controller_panel_two_columns(float width, const LauncherTheme& th) { return
 void panel_controller_draw(LauncherModel* m, const LauncherTheme& th) {
     if (!m) return;
     if (m->controller_cards_hidden) {
-        ui_pending_draw_peripherals(m, th);
+        draw_peripherals(m, th);
         return;
     }
     const int port = draw_player_strip(m, th);
     if (port < 0 || port >= LAUNCHER_MAX_PLAYERS) {
-        ui_pending_draw_peripherals(m, th);
+        draw_peripherals(m, th);
         return;
     }
     const bool tabbed = launcher_model_dashboard_tabbed(m) != 0;
@@ -178,7 +179,7 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme& th) {
         ImGui::Dummy(ImVec2(0, th.space_sm));
         float w = ImGui::GetContentRegionAvail().x;
         if (!tabbed && port < pak_ports && controller_panel_two_columns(w, th)) w = (w - th.space_md) * 0.5f;
-        ui_pending_draw_fixed_controller(*fixed, th, w);
+        draw_fixed_controller(*fixed, th, w);
     } else if (tabbed) {
         const float w = ImGui::GetContentRegionAvail().x;
         ui_begin_panel("pc_tab", w);
@@ -195,8 +196,8 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme& th) {
         if (port < pak_ports && launcher_model_n64_pak_kind(m, port) == 1) {
             if (two) ImGui::SameLine(0, th.space_md);
             else ImGui::Dummy(ImVec2(0, th.space_md));
-            ui_pending_draw_pak_card(m, th, port, wc);
+            draw_pak_card(m, th, port, wc);
         }
     }
-    ui_pending_draw_peripherals(m, th);
+    draw_peripherals(m, th);
 }

@@ -18,7 +18,8 @@
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_cover_buttons.h"
+#include "launcher/ui/launcher_system_media.h"
 #include "launcher/ui/ui_shared.h"
 
 const RezColor kSourceErrorRed = {0.95f, 0.28f, 0.30f, 1.0f};
@@ -235,7 +236,7 @@ void single_image(LauncherModel* m, const LauncherTheme& th, float w) {
             draw_artwork_gallery(m, budget, w);
             if (psx) {
                 draw_cover_line(th, left, left + w, ImGui::GetItemRectMax().y);
-                ui_pending_draw_cover_buttons(m, th, origin, w);
+                draw_cover_buttons(m, th, origin, w);
             }
         } else {
             hero_boxart_centered(g_boxart, budget, w);
@@ -339,7 +340,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
     if (open) {
         const float w = ImGui::GetContentRegionAvail().x;
         if (set(m->system_media_title))
-            ui_pending_draw_system_media(m, th, w);
+            draw_system_media(m, th, w);
         else if (m->rom_sources)
             draw_game_sources(m, th, w);
         else

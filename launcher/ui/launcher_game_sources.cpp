@@ -18,7 +18,8 @@
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_cover_buttons.h"
+#include "launcher/ui/launcher_system_media.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -158,7 +159,7 @@ void draw_game_sources(LauncherModel* m, const LauncherTheme& th, float w) {
             draw_artwork_gallery(m, pic, w);
             if (m->profile->console_id && strcmp(m->profile->console_id, "psx") == 0) {
                 draw_cover_line(th, left, left + w, ImGui::GetItemRectMax().y);
-                ui_pending_draw_cover_buttons(m, th, origin, w);
+                draw_cover_buttons(m, th, origin, w);
             }
         } else if (rec.primary && !rec.boxart[0]) {
             hero_boxart_centered(g_boxart, pic, w);

@@ -5,6 +5,7 @@
 
 #include "launcher/ui/launcher_controller_panel.h"
 #include "launcher/ui/launcher_game_panel.h"
+#include "launcher/ui/launcher_pak_cards.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/settings_audio.h"
 #include "launcher/ui/ui_pending_steps.h"
@@ -22,7 +23,7 @@ const LauncherPanel kPanelRegistry[] = {
     {"controller", 0, 1, nullptr, panel_controller_draw},
     {"identity", 0, 1, avail_identity, panel_identity_draw},
     {"save", 0, 2, avail_save, panel_save_draw},
-    {"tpak", 0, 1, ui_pending_avail_tpak, ui_pending_panel_tpak_draw},
+    {"tpak", 0, 1, avail_tpak, panel_tpak_draw},
     {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, panel_audio_draw},
     {"input", 1, 1, avail_input, ui_pending_panel_input_draw},

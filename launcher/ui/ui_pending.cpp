@@ -6,7 +6,6 @@ namespace {
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
-    {"cover_show", "loads no cover", "the optional Home cards"},
     {"try_capture", "consumes nothing", "the binding capture"},
     {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
     {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
@@ -19,15 +18,9 @@ const UiPendingRow kPending[] = {
     {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
     {"np_lobby_snapshot", "an empty snapshot: a guest, nobody seated", "the netplay lobby room"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
-    {"draw_cover_buttons", "draws no cover fetch button", "the optional Home cards"},
-    {"draw_system_media", "draws nothing (system-files layout of the game panel)", "the optional Home cards"},
-    {"panel_tpak_draw", "draws nothing", "the Transfer Pak panel"},
     {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
-    {"avail_tpak", "false: no Transfer Pak panel", "the Transfer Pak panel"},
-    {"draw_fixed_controller", "draws nothing", "the fixed controller and peripherals"},
-    {"draw_peripherals", "draws nothing", "the fixed controller and peripherals"},
-    {"draw_pak_card", "draws nothing", "the optional Home cards"},
     {"pak_kind_picker", "draws nothing", "the controller page"},
+    {"pak_body_transfer", "draws nothing below the Transfer Pak card's heading", "the controller page"},
 };
 
 } // namespace

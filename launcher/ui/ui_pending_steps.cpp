@@ -22,7 +22,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-void ui_pending_cover_show(LauncherModel*) {}
 
 bool ui_pending_try_capture(LauncherModel*, const SDL_Event*) {
     return false;
@@ -48,16 +47,7 @@ LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
 }
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-void ui_pending_panel_tpak_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
-bool ui_pending_avail_tpak(const LauncherModel*) {
-    return false;
-}
 
-void ui_pending_draw_fixed_controller(const RecompLauncherCFixedController&, const LauncherTheme&, float) {}
-void ui_pending_draw_peripherals(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_draw_pak_card(LauncherModel*, const LauncherTheme&, int, float) {}
 void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}
-
-void ui_pending_draw_cover_buttons(LauncherModel*, const LauncherTheme&, ImVec2, float) {}
-void ui_pending_draw_system_media(LauncherModel*, const LauncherTheme&, float) {}
+void ui_pending_pak_body_transfer(LauncherModel*, const LauncherTheme&, int) {}

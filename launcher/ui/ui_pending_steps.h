@@ -13,7 +13,6 @@
 // Frame composition: the backdrop and an empty full-viewport window.
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
-void ui_pending_cover_show(LauncherModel* model);
 
 // Binding capture.
 bool ui_pending_try_capture(LauncherModel* model, const SDL_Event* event);
@@ -42,17 +41,8 @@ void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
-void ui_pending_panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
-bool ui_pending_avail_tpak(const LauncherModel* model);
 // The controller panel's cards of later components.
-void ui_pending_draw_fixed_controller(const RecompLauncherCFixedController& fixed, const LauncherTheme& theme,
-                                      float width);
-void ui_pending_draw_peripherals(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_draw_pak_card(LauncherModel* model, const LauncherTheme& theme, int port, float width);
 void ui_pending_pak_kind_picker(LauncherModel* model, int port, float width);
-
-// The game panel's pieces of later components: the cover fetch button over
-// the picture and the system-files block.
-void ui_pending_draw_cover_buttons(LauncherModel* model, const LauncherTheme& theme, ImVec2 origin, float width);
-void ui_pending_draw_system_media(LauncherModel* model, const LauncherTheme& theme, float width);
+// The Transfer Pak card's body (its ROM and save choices).
+void ui_pending_pak_body_transfer(LauncherModel* model, const LauncherTheme& theme, int port);

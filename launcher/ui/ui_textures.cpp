@@ -9,7 +9,7 @@
 #include "launcher/model/recomp_emoji_flags.h"
 #include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/ui_assets.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_cover_buttons.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {
@@ -53,7 +53,7 @@ void ui_textures_load(LauncherModel* m) {
     const LauncherSystemProfile* prof = m->profile;
     load(&g_boxart, set(m->title_image) ? m->title_image : "assets/img/boxart.tga");
     g_source_boxart_path.clear();
-    if (prof && prof->console_id && strcmp(prof->console_id, "psx") == 0) ui_pending_cover_show(m);
+    if (prof && prof->console_id && strcmp(prof->console_id, "psx") == 0) cover_show(m);
 
     const char* pad = prof && prof->pad_picture ? prof->pad_picture : "pad.tga";
     g_pad = LauncherTexture{};

@@ -5,6 +5,9 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/card_manager.h"
+#include "launcher/ui/launcher_cover_buttons.h"
+#include "launcher/ui/ui_shared.h"
+#include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
@@ -300,6 +303,48 @@ void write_content(FrameLogJson& j, const LauncherModel* m, const LauncherPlatfo
     j.boolean(m->review_loaded != 0);
 }
 
+// The optional Home cards: the cover line and box art, the keys path, the
+// fixed controller's values and the peripheral rows.
+void write_homecards(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("cover_line");
+    j.text(g_cover_line[0] && ImGui::GetTime() <= g_cover_line_until ? g_cover_line : "");
+    j.key("cover_state");
+    j.integer(launcher_cover_job_poll(nullptr));
+    j.key("cover_path");
+    j.text(g_cover_path.c_str());
+    j.key("boxart");
+    j.begin_array();
+    j.integer((int)g_boxart.id);
+    j.integer(g_boxart.width);
+    j.integer(g_boxart.height);
+    j.end_array();
+    j.key("keys_path");
+    j.text(m && m->console_keys_path ? m->console_keys_path : "");
+    const RecompLauncherCFixedController* f = m ? m->fixed_controller : nullptr;
+    j.key("device_choice");
+    if (f && f->device_choice) j.integer(*f->device_choice);
+    else j.null();
+    j.key("gain_db");
+    if (f && f->input_gain_db) j.integer(*f->input_gain_db);
+    else j.null();
+    j.key("peripherals");
+    j.begin_array();
+    for (int i = 0; m && m->peripherals && i < m->peripheral_count; ++i) {
+        const RecompLauncherCPeripheralRow& r = m->peripherals[i];
+        j.begin_object();
+        j.key("choice");
+        j.integer(r.config.choice);
+        j.key("read_only");
+        j.integer(r.config.read_only);
+        j.key("image_path");
+        j.text(r.config.image_path);
+        j.key("error");
+        j.text(r.error);
+        j.end_object();
+    }
+    j.end_array();
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -310,6 +355,7 @@ const FrameLogField kFrameLogFields[] = {
     {"np", write_np},
     {"players", write_players},
     {"game", write_game},
+    {"homecards", write_homecards},
     {"content", write_content},
     {"cards", write_cards},
 };

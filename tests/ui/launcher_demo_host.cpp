@@ -9,6 +9,8 @@
 //                      [--virtual-pads N [--same-name]]
 //                      [--call-log FILE] [--mod-widgets-probe]
 //                      [--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR]
+//                      [--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH]
+//                      [--system-files] [--fixed-controller] [--peripherals] [--tpak N]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -68,6 +70,7 @@
 #include "tests/ui/card_files.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
+#include "tests/ui/homecards_doubles.h"
 #include "tests/ui/play_doubles.h"
 #include "tests/ui/settings_dump.h"
 
@@ -80,7 +83,9 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--mods none|commit|commit-fail|slow:MS|progress:MS|auto-progress:MS|catalog] "
                       "[--virtual-pads N [--same-name]] "
                       "[--call-log FILE] [--mod-widgets-probe] "
-                      "[--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR]\n";
+                      "[--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR] "
+                      "[--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH] "
+                      "[--system-files] [--fixed-controller] [--peripherals] [--tpak N]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -282,6 +287,7 @@ int main(int argc, char** argv) {
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
+    HomeCardFlags cards;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char** value = strcmp(a, "--host") == 0     ? &host_name
@@ -301,6 +307,10 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--mods") == 0 ? &play.mods
                              : strcmp(a, "--players") == 0 ? &play.players
                              : strcmp(a, "--virtual-pads") == 0 ? &virtual_pads
+                             : strcmp(a, "--disc-serial") == 0 ? &play.disc_serial
+                             : strcmp(a, "--cover") == 0 ? &cards.cover
+                             : strcmp(a, "--cover-tool") == 0 ? &cards.cover_tool
+                             : strcmp(a, "--tpak") == 0 ? &cards.tpak
                              : strcmp(a, "--content") == 0 ? &content_mode
                              : strcmp(a, "--buffer-step") == 0 ? &buffer_step
                              : strcmp(a, "--cards") == 0 ? &cards_dir
@@ -313,6 +323,12 @@ int main(int argc, char** argv) {
             play.defaults = true;
         } else if (strcmp(a, "--over-game") == 0) {
             play.over_game = true;
+        } else if (strcmp(a, "--system-files") == 0) {
+            cards.system_files = true;
+        } else if (strcmp(a, "--fixed-controller") == 0) {
+            cards.fixed_controller = true;
+        } else if (strcmp(a, "--peripherals") == 0) {
+            cards.peripherals = true;
         } else if (strcmp(a, "--mod-widgets-probe") == 0) {
             g_mod_probe = true;
         } else if (!value) {
@@ -376,6 +392,7 @@ int main(int argc, char** argv) {
     if (catalog) play.mods = nullptr;
     const char* bad = nullptr;
     if (!play_doubles_apply(play, &host, &g_settings, &bad)) return usage("bad value of", bad);
+    if (!homecards_apply(cards, &host, &g_settings, &bad)) return usage("bad value of", bad);
     static std::unique_ptr<CatalogModProvider> catalog_mods;
     if (catalog) {
         std::string sha = play.disc ? catalog_file_sha256(catalog_image_data_path(play.disc)) : "";

@@ -13,6 +13,7 @@ namespace {
 int g_disc_status = 1;
 int g_bios_kind = 0; // 0 ok, 1 bad, 2 needs a build
 int g_save_ok = 1;
+const char* g_disc_serial = "DEMO";
 int g_mods_ms = 0;
 bool g_commit_fails = false;
 std::atomic<bool> g_job_ran{false};
@@ -20,7 +21,7 @@ std::atomic<bool> g_job_ran{false};
 int disc_check(const char*, RecompLauncherCDiscCheck* out) {
     out->status = g_disc_status;
     out->identified = g_disc_status == 1 || g_disc_status == 2;
-    snprintf(out->serial, sizeof out->serial, "%s", "DEMO");
+    snprintf(out->serial, sizeof out->serial, "%s", g_disc_serial);
     out->track_count = 1;
     out->tracks_ok = 1;
     return 1;
@@ -145,6 +146,7 @@ bool mods_flag(const char* value, RecompLauncherCHost* host) {
 
 bool play_doubles_apply(const PlayDoubleFlags& f, RecompLauncherCHost* host, LauncherSettings* settings,
                         const char** bad) {
+    if (f.disc_serial) g_disc_serial = f.disc_serial;
     if (f.disc_status) {
         if (strlen(f.disc_status) != 1 || f.disc_status[0] < '0' || f.disc_status[0] > '3') return *bad = "--disc-status", false;
         g_disc_status = f.disc_status[0] - '0';

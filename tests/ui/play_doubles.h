@@ -14,6 +14,7 @@ struct PlayDoubleFlags {
     bool over_game = false;            // --over-game
     bool defaults = false;             // --defaults: a host defaults record (Restore Defaults shows)
     const char* players = nullptr;     // --players N (1..8)
+    const char* disc_serial = nullptr; // --disc-serial TEXT: the serial the disc check reports ("DEMO")
 };
 
 // Sets the host's entries (and the BIOS the settings select) for the given
