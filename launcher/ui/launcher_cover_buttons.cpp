@@ -84,10 +84,7 @@ void tooltip(bool folder_known, bool enabled) {
         s_disabled_hover_since = -1.0;
     }
     if (!show) return;
-    const char* text = !folder_known   ? "The game folder is not known, so a cover cannot be saved."
-                       : g_cover_tool == 1 ? "Downloads this game's cover and saves it in the\ngame folder (launcher-cover.jpg)."
-                                           : launcher_cover_state_text(LAUNCHER_COVER_NO_TOOL);
-    ImGui::SetTooltip("%s", launcher_i18n_text(text));
+    ImGui::SetTooltip("%s", launcher_i18n_text(cover_tooltip_text(folder_known, g_cover_tool)));
 }
 
 } // namespace
@@ -100,6 +97,12 @@ void cover_set_fetch(LauncherCoverFetchFn fetch, void* user) {
 void cover_set_loader(LauncherTexture* (*load)(LauncherTexture*, const char*), void (*release)(LauncherTexture*)) {
     s_load = load ? load : launcher_texture_load;
     s_release = release ? release : launcher_texture_free;
+}
+
+const char* cover_tooltip_text(bool folder_known, int tool) {
+    if (!folder_known) return "The game folder is not known, so a cover cannot be saved.";
+    if (tool == 1) return "Downloads this game's cover and saves it in the\ngame folder (launcher-cover.jpg).";
+    return launcher_cover_state_text(LAUNCHER_COVER_NO_TOOL);
 }
 
 int cover_serials(const LauncherModel* m, char out[4][16]) {

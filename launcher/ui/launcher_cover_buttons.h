@@ -25,3 +25,5 @@ void cover_set_loader(LauncherTexture* (*load)(LauncherTexture*, const char*), v
 // The serials a click hands the job (at most 4): the chosen disc's first,
 // then the first disc's through the host's check when a later disc is chosen.
 int cover_serials(const LauncherModel* model, char out[4][16]);
+// The button's tooltip for the folder and tool state (untranslated).
+const char* cover_tooltip_text(bool folder_known, int tool);

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "launcher/model/launcher_services.h"
@@ -43,6 +44,9 @@ void device_combo(const RecompLauncherCFixedController& f, const LauncherTheme& 
             ImGui::PushID(i);
             const bool selected = i == choice;
             if (ImGui::Selectable(f.devices[i] ? f.devices[i] : "", selected)) chosen = i;
+            char name[32];
+            snprintf(name, sizeof name, "fixed.device.%d", i);
+            ui_note_item(name);
             if (selected) ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }

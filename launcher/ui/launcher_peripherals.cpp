@@ -44,6 +44,9 @@ void kind_combo(LauncherModel* m, int row, const RecompLauncherCPeripheralRow& r
             ImGui::PushID(j);
             if (ImGui::Selectable(launcher_i18n_text(r.options[j].label ? r.options[j].label : ""), j == current))
                 chosen = j;
+            char option[48];
+            snprintf(option, sizeof option, "peripherals.kind.%d.%d", row, j);
+            ui_note_item(option);
             if (j == current) ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }

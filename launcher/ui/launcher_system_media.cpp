@@ -61,7 +61,9 @@ void home_menu_picture(float width) {
 }
 
 void keys_node(LauncherModel* m) {
-    if (!ImGui::TreeNode(launcher_i18n_text("Console keys (optional)"))) return;
+    const bool open = ImGui::TreeNode(launcher_i18n_text("Console keys (optional)"));
+    ui_note_item("system.keys");
+    if (!open) return;
     wrapped(launcher_i18n_text("For an encrypted NAND backup without embedded keys, select its matching keys.bin. "
                                "Extracted folders do not need this."));
     wrapped(m->console_keys_path[0] ? m->console_keys_path : launcher_i18n_text("No separate key backup selected."));
