@@ -134,8 +134,11 @@ void cover_show(LauncherModel* m) {
 void draw_cover_buttons(LauncherModel* m, const LauncherTheme& th, ImVec2 origin, float width) {
     const ImVec2 entry = ImGui::GetCursorPos();
     if (g_cover_tool < 0) g_cover_tool = launcher_cover_tool_available() ? 1 : 0;
+    // Taken before the poll: a job that ends between the two is then seen
+    // as finished with its own state, never as still running.
+    const bool finished = launcher_cover_job_take_finished();
     const int state = launcher_cover_job_poll(nullptr);
-    if (launcher_cover_job_take_finished()) {
+    if (finished) {
         if (state == LAUNCHER_COVER_SAVED) cover_show(m);
         set_line(state);
     }
