@@ -73,6 +73,7 @@
 #include "tests/ui/homecards_doubles.h"
 #include "tests/ui/play_doubles.h"
 #include "tests/ui/settings_dump.h"
+#include "tests/support/virtual_pads.h"
 
 namespace {
 
@@ -253,19 +254,9 @@ bool attach_virtual_pads(const char* count_text, bool same_name) {
     const long n = strtol(count_text, &end, 10);
     if (*end || n < 0 || n > 8) return false;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
-    static std::string names[8];
-    for (long i = 0; i < n; ++i) {
-        names[i] = same_name ? "Virtual Pad" : "Virtual Pad " + std::to_string(i);
-        SDL_VirtualJoystickDesc d;
-        SDL_zero(d);
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = names[i].c_str();
-        if (SDL_JoystickAttachVirtualEx(&d) < 0) return false;
-    }
-    return true;
+    std::vector<std::string> names;
+    for (long i = 0; i < n; ++i) names.push_back(same_name ? "Virtual Pad" : "Virtual Pad " + std::to_string(i));
+    return virtual_pads_attach(names);
 }
 
 } // namespace

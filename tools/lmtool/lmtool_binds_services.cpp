@@ -8,6 +8,7 @@
 #include "launcher/bindings/launcher_binds_pad_profiles.h"
 #include "launcher/bindings/launcher_binds_snes_pad.h"
 #include "launcher/model/launcher_input.h"
+#include "tests/support/virtual_pads.h"
 
 #include <SDL.h>
 
@@ -58,20 +59,9 @@ bool lmtool_binds_services_attach(const std::vector<std::string>& names) {
         return false;
     }
     s_sdl = true;
-    for (const std::string& n : names) {
-        SDL_VirtualJoystickDesc d;
-        SDL_zero(d);
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = n.c_str();
-        if (SDL_JoystickAttachVirtualEx(&d) < 0) {
-            fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
-            return false;
-        }
-    }
-    return true;
+    if (virtual_pads_attach(names)) return true;
+    fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
+    return false;
 }
 
 void lmtool_binds_services_poll(void) {

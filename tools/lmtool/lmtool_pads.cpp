@@ -10,6 +10,7 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/ui/launcher_sources.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/virtual_pads.h"
 #include "tools/lmtool/lmtool.h"
 
 #include <memory>
@@ -56,22 +57,11 @@ int identity(int argc, char** argv) {
     return 0;
 }
 
-// Attaches `count` SDL virtual game controllers with these names.
+// Attaches SDL virtual game controllers with these names.
 bool attach_virtual(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        SDL_VirtualJoystickDesc d;
-        SDL_zero(d);
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = name.c_str();
-        if (SDL_JoystickAttachVirtualEx(&d) < 0) {
-            fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
-            return false;
-        }
-    }
-    return true;
+    if (virtual_pads_attach(names)) return true;
+    fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
+    return false;
 }
 
 int sources(int argc, char** argv) {
@@ -139,19 +129,7 @@ int list(int argc, char** argv) {
     }
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back("Virtual Pad " + std::to_string(i));
-    for (int i = 0; i < count; ++i) {
-        SDL_VirtualJoystickDesc d;
-        SDL_zero(d);
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = names[i].c_str();
-        if (SDL_JoystickAttachVirtualEx(&d) < 0) {
-            fprintf(stderr, "lmtool: no virtual pad: %s\n", SDL_GetError());
-            return 1;
-        }
-    }
+    if (!attach_virtual(names)) return 1;
     std::vector<LauncherPhysicalSource> pads(capacity > 0 ? capacity : 1);
     int n = launcher_input_poll(capacity > 0 ? pads.data() : nullptr, capacity, 0);
     printf("[");
