@@ -15,6 +15,7 @@
 
 #include "tests/support/launcher_hosts.h"
 #include "tests/ui/fonts/fake_emoji.h"
+#include "tests/ui/frame_ratio_bench.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace {
@@ -72,7 +73,6 @@ struct Bed {
 };
 
 Bed* g_bed;
-double g_mean_ms[2];
 
 void run(benchmark::State& state, bool panel) {
     if (!g_bed) g_bed = new Bed();
@@ -83,30 +83,11 @@ void run(benchmark::State& state, bool panel) {
 void BM_EmptyFrame(benchmark::State& state) { run(state, false); }
 void BM_ChatPanelFrame(benchmark::State& state) { run(state, true); }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const double per = r.real_accumulated_time * 1e3 / (double)r.iterations;
-            if (r.benchmark_name().find("BM_EmptyFrame") == 0) g_mean_ms[0] = per;
-            if (r.benchmark_name().find("BM_ChatPanelFrame") == 0) g_mean_ms[1] = per;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatPanelFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_mean_ms[0] > 0 && g_mean_ms[1] > 0)
-        printf("chat panel frame: %.3f ms, empty frame: %.3f ms, ratio %.1f (goal below 4.2 ms)\n", g_mean_ms[1],
-               g_mean_ms[0], g_mean_ms[1] / g_mean_ms[0]);
-    benchmark::Shutdown();
-    return 0;
+    return frame_ratio_main(argc, argv, "BM_EmptyFrame", "BM_ChatPanelFrame", "chat panel", "goal below 4.2 ms");
 }

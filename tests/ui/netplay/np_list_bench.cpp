@@ -14,6 +14,7 @@
 #include "launcher/model/launcher_theme.h"
 #include "launcher/ui/netplay/np_list.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/ui/frame_ratio_bench.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace {
@@ -99,7 +100,6 @@ struct Bed {
 };
 
 Bed* g_bed;
-double g_mean_ms[2];
 
 void run(benchmark::State& state, bool page) {
     if (!g_bed) g_bed = new Bed();
@@ -110,30 +110,11 @@ void run(benchmark::State& state, bool page) {
 void BM_EmptyFrame(benchmark::State& state) { run(state, false); }
 void BM_LobbyListFrame(benchmark::State& state) { run(state, true); }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const double per = r.real_accumulated_time * 1e3 / (double)r.iterations;
-            if (r.benchmark_name().find("BM_EmptyFrame") == 0) g_mean_ms[0] = per;
-            if (r.benchmark_name().find("BM_LobbyListFrame") == 0) g_mean_ms[1] = per;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LobbyListFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_mean_ms[0] > 0 && g_mean_ms[1] > 0)
-        printf("lobby list frame: %.3f ms, empty frame: %.3f ms, ratio %.1f (goal below 4.2 ms)\n", g_mean_ms[1],
-               g_mean_ms[0], g_mean_ms[1] / g_mean_ms[0]);
-    benchmark::Shutdown();
-    return 0;
+    return frame_ratio_main(argc, argv, "BM_EmptyFrame", "BM_LobbyListFrame", "lobby list", "goal below 4.2 ms");
 }

@@ -14,42 +14,12 @@
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/netplay/np_list.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/ui/netplay/np_fixture.h"
+#include "tests/ui/netplay/np_list_fixture.h"
 
 namespace {
 
-// Holds UDP ports the way another program would.
-struct PortHold {
-    std::vector<int> fds;
-    bool hold(int port) {
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        a.sin_port = htons((uint16_t)port);
-        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            if (s >= 0) close(s);
-            return false;
-        }
-        fds.push_back(s);
-        return true;
-    }
-    ~PortHold() {
-        for (int s : fds) close(s);
-    }
-};
-
-class NpList : public NpFixture {
+class NpList : public NpListFixture {
 public:
-    void SetUp() override {
-        NpFixture::SetUp();
-        np_list_state_reset();
-        recomp_moderation_load(dir.path().c_str());
-        init_model();
-        snprintf(m->user_dir, sizeof m->user_dir, "%s/", dir.path().c_str());
-        fake.calls.clear();
-    }
-    void TearDown() override { recomp_moderation_load("."); }
     std::string settings_file() const {
         std::ifstream in(dir.file("saves/netplay/network settings"), std::ios::binary);
         std::stringstream ss;
@@ -72,7 +42,6 @@ public:
         EXPECT_TRUE(ui.stacks_empty());
         return text;
     }
-    ScratchDir dir;
 };
 
 TEST_F(NpList, SettingsWriterLinesAndOrder) {
