@@ -8,10 +8,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -41,17 +43,7 @@ opponent.0.seconds_left = 9
 """.format(F=F, G=G, H=H, K=K, L=L, M=M)
 
 
-class LobbyWindow(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class LobbyWindow(ScratchCase):
     def run_host(self, script, state):
         with open(self.path("state"), "w") as f:
             f.write(state)

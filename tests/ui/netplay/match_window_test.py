@@ -6,10 +6,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -21,17 +23,7 @@ def pattern(i):
     return 0x5A ^ ((i * 13) & 0xFF)
 
 
-class MatchWindow(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class MatchWindow(ScratchCase):
     def run_host(self, script, state, *flags):
         with open(self.path("state"), "w") as f:
             f.write(state)

@@ -6,27 +6,19 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
 NOT_IN_BUILD = "Online play is not available in this build."
 
 
-class NetplayWindow(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class NetplayWindow(ScratchCase):
     def run_host(self, script, *flags):
         log = self.path("F")
         r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--", HOST, "--config", self.dir,
