@@ -50,6 +50,11 @@ TEST_P(RecompFault, GeneratedMatchesInterpreter) {
         EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
     }
     if (std::string(c.program) == "map_timer_call") EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF);
+    if (std::string(c.program) == "map_masked_timer") {
+        // Timer 0 overflowed at once and its request stayed pending.
+        EXPECT_NE(ref.cpu.D[4] & 0x80, 0u);
+        EXPECT_NE(recomp_pending_irq_mask() & (1u << 4), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
@@ -58,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
                                            FaultCase{"map_bus_error_late", true},
                                            FaultCase{"map_timer_reads", false},
                                            FaultCase{"map_bus_error_call", true},
-                                           FaultCase{"map_timer_call", false}),
+                                           FaultCase{"map_timer_call", false},
+                                           FaultCase{"map_masked_timer", false}),
                          [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.program); });
 
 }  // namespace

@@ -5,6 +5,8 @@
 
     .equ T0, 0x80002024                 | peripheral timer 0
     .equ TCR, 0x80002021
+    .equ PICR1, 0x80002045              | timer interrupt level
+    .equ TSR, 0x80002020
 
     .globl map_bus_error_read
 map_bus_error_read:
@@ -90,6 +92,24 @@ map_timer_call:
     move.w  T0,%d0
     lsl.l   #8,%d1
     rts
+
+| Runs under a timer request the mask holds off: the request stays pending
+| through the loop, whose runs charge as the interpreter does, and is never
+| taken.
+    .globl map_masked_timer
+map_masked_timer:
+    move.w  #0x2700,%sr
+    move.b  #0x04,PICR1
+    move.b  #0x00,TCR
+    move.w  #0xFFFF,T0
+    moveq   #0,%d1
+    move.w  #299,%d0
+1:  addq.l  #3,%d1
+    lsl.l   #1,%d1
+    dbf     %d0,1b
+    move.w  T0,%d2
+    move.b  TSR,%d4
+    stop    #0x2700
 
 bus_frame_handler:
     movem.l (%sp),%d0-%d6/%a0-%a1
