@@ -39,6 +39,7 @@ void start_capture(LauncherModel* m, int button, int slot, bool pad) {
     m->capture_button = button;
     m->capture_second_slot = slot == 1;
     m->capture_accepts_mouse = 1;
+    m->capture_armed = 1;
     m->camera_capture_active = 0;
     m->capture_assist = 0;
     m->hotkey_capture_active = 0;
@@ -150,6 +151,7 @@ extern "C" void launcher_model_begin_assist_capture(LauncherModel* m, int assist
     m->capture_assist = 1;
     m->hotkey_capture_active = 0;
     m->capture_accepts_mouse = 1;
+    m->capture_armed = 1;
     m->capture_pad = pad ? 1 : 0;
     m->capture_button = assist;
     m->capture_second_slot = 0;

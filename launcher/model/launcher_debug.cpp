@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stb_image_write.h>
 
+#include "launcher/model/launcher_capture.h"
 #include "launcher/model/launcher_cards.h"
 #include "launcher/model/launcher_content.h"
 #include "launcher/model/launcher_extras.h"
@@ -328,6 +329,19 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
             push_pad(SDL_CONTROLLERBUTTONDOWN, n, 0);
             push_pad(SDL_CONTROLLERBUTTONUP, n, 0);
         }
+    } else if (starts(cmd, "capbtn:", &arg)) {
+        launcher_model_begin_capture(m, atoi(arg));
+    } else if (starts(cmd, "cappad:", &arg)) {
+        int n = 0, slot = 0;
+        if (sscanf(arg, "%d,%d", &n, &slot) >= 1) {
+            launcher_model_begin_pad_capture(m, n);
+            m->capture_second_slot = slot == 1;
+        }
+    } else if (starts(cmd, "caphk:", &arg)) {
+        launcher_model_begin_hk_capture(m, atoi(arg));
+    } else if (starts(cmd, "capassist:", &arg)) {
+        int n = 0, f = 0;
+        if (sscanf(arg, "%d,%d", &n, &f) == 2) launcher_model_begin_assist_capture(m, n, f != 0);
     } else if (starts(cmd, "padaxis:", &arg)) {
         int axis = 0, value = 0;
         if (sscanf(arg, "%d,%d", &axis, &value) == 2 && axis >= 0 && axis <= 5 && value >= -32768 && value <= 32767)
@@ -335,9 +349,7 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
     } else {
         // Commands whose operations belong to components not in this build
         // yet: they are known and do nothing.
-        static const char* const kLater[] = {
-            "disc:",
-            "capbtn:", "cappad:", "caphk:", "capassist:"};
+        static const char* const kLater[] = {"disc:"};
         for (const char* v : kLater)
             if (strncmp(cmd, v, strlen(v)) == 0) return true;
         return false;

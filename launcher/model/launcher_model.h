@@ -1693,6 +1693,12 @@ typedef struct LauncherHostAddress {
  *   map_all_position -> map_all_step
  *   camera_capture -> camera_capture_active
  *   hotkey_capture -> hotkey_capture_active
+ *   pad_instance_plus1 -> settings.pad_slot
+ *   pad_guid -> settings.GuidP
+ *   source_kind -> settings.SourceP
+ *   profile binding slots -> profile->binding_players
+ *   profile pad-binding flag -> profile->controller_layout
+ *   profile grid -> profile->gamepad_bind_order, bind_order_columns, bind_order_rows
  */
 struct LauncherModel {
     /* Identity */

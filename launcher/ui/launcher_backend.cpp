@@ -22,6 +22,7 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/card_manager.h"
+#include "launcher/ui/launcher_bind_tables.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/ui_assets.h"
@@ -130,7 +131,7 @@ void input_step(Run& r) {
 void new_frame(Run& r) {
     ImGui_ImplOpenGL3_NewFrame();
     ui_apply_pad_nav(ImGui::GetIO(),
-                     ui_pad_nav_allowed(r.jobs.any_running(), r.m, ui_pending_s_automap_i(), s_pad_nav_armed));
+                     ui_pad_nav_allowed(r.jobs.any_running(), r.m, s_automap_i, s_pad_nav_armed));
     if (!r.jobs.save_running() && launcher_model_launch_due(r.m)) launcher_model_launch_finish(r.m, launch_play_now(r.m));
     ImGui_ImplSDL2_NewFrame();
     LauncherPlatform* p = r.p;

@@ -20,7 +20,7 @@
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
-KbProfileCache g_kb_profiles = {-1, 0, 1, {}, 0, {}, {}};
+KbProfileCache g_kb_profiles = {-1, 0, 1, {}, 0, {}, {}, {}, 0, 0, 0, {}, 0, 0.0};
 
 namespace {
 

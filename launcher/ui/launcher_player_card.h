@@ -44,6 +44,12 @@ struct KbProfileCache {
     int32_t count;
     char selected[KB_PROFILE_NAME];
     char in_use[KB_PROFILE_NAME];
+    // The profile row's dialogs and its last result (launcher_kb_profile_row).
+    char edit[KB_PROFILE_NAME];
+    uint8_t save_open, rename_open, delete_open;
+    char note[200];
+    uint8_t note_is_error;
+    double note_until;
 };
 extern KbProfileCache g_kb_profiles;
 

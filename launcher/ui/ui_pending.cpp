@@ -6,9 +6,6 @@ namespace {
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
-    {"try_capture", "consumes nothing", "the binding capture"},
-    {"selected_capture_pad_instance", "0: no capturing pad", "the binding capture"},
-    {"s_automap_i", "-1: no automatic mapping runs", "the binding capture"},
     {"panel_input_draw", "draws nothing (Settings input panel)", "the input and hotkeys panels"},
     {"panel_solar_draw", "draws nothing (Settings solar panel)", "the input and hotkeys panels"},
     {"panel_hotkeys_draw", "draws nothing (Settings hotkeys panel)", "the input and hotkeys panels"},
@@ -18,7 +15,7 @@ const UiPendingRow kPending[] = {
     {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
     {"np_lobby_snapshot", "an empty snapshot: a guest, nobody seated", "the netplay lobby room"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
-    {"panel_controller_config_draw", "draws nothing (view 2)", "the controller configuration panel"},
+    {"panel_controller_config_draw", "only the binding section in \"cfg_binds\" (view 2)", "the controller configuration panel"},
     {"pak_kind_picker", "draws nothing", "the controller page"},
     {"pak_body_transfer", "draws nothing below the Transfer Pak card's heading", "the controller page"},
 };

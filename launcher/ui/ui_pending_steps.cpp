@@ -4,6 +4,7 @@
 #include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_saves.h"
+#include "launcher/ui/launcher_bind_tables.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_shared.h"
@@ -22,17 +23,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-
-bool ui_pending_try_capture(LauncherModel*, const SDL_Event*) {
-    return false;
-}
-int ui_pending_selected_capture_pad_instance(const LauncherModel*) {
-    return 0;
-}
-int ui_pending_s_automap_i() {
-    return -1;
-}
-
 void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
@@ -47,7 +37,11 @@ LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel*) {
 }
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-void ui_pending_panel_controller_config_draw(LauncherModel*, const LauncherTheme&) {}
+// Until the controller page lands, view 2 is its binding section alone.
+void ui_pending_panel_controller_config_draw(LauncherModel* m, const LauncherTheme& th) {
+    if (ImGui::BeginChild("cfg_binds", ImVec2(0.0f, 0.0f), false)) draw_bind_section(m, th);
+    ImGui::EndChild();
+}
 
 void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}
 void ui_pending_pak_body_transfer(LauncherModel*, const LauncherTheme&, int) {}

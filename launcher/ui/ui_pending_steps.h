@@ -14,11 +14,6 @@
 void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
 
-// Binding capture.
-bool ui_pending_try_capture(LauncherModel* model, const SDL_Event* event);
-int ui_pending_selected_capture_pad_instance(const LauncherModel* model);
-int ui_pending_s_automap_i();
-
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
 struct LobbySnapshot {

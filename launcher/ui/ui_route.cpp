@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "launcher/ui/launcher_capture_view.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_typed_text.h"
 
@@ -149,7 +150,7 @@ bool ui_route_apply(const UiRoute& r, SDL_Event* e, const UiRouteTargets& t) {
     }
     if (!r.typed_text.empty()) ui_typed_text_push(r.typed_text.c_str());
     if (r.to != UiRouteTo::gui) return false;
-    if (r.try_capture && ui_pending_try_capture(t.model, e)) return false;
+    if (r.try_capture && try_capture(t.model, *e)) return false;
     if (r.arm_pad_nav && t.pad_nav_armed) *t.pad_nav_armed = true;
     if (t.gui) t.gui(e);
     return true;

@@ -14,6 +14,7 @@
 #include "launcher/model/launcher_input.h"
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_services.h"
+#include "launcher/ui/launcher_capture_view.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
@@ -49,7 +50,7 @@ void ui_sync_saturn_pads(LauncherModel* m, const LauncherPhysicalSource* pads, i
 void ui_map_all_dpad_step(LauncherModel* m) {
     if (!m->capture_active || !m->capture_pad) return;
     if (m->map_all_wait_release) {
-        int pad = ui_pending_selected_capture_pad_instance(m);
+        int pad = selected_capture_pad_instance(m);
         if (pad != 0 && launcher_input_gamepad_at_rest(pad - 1)) m->map_all_wait_release = 0;
         if (m->map_all_wait_release) return;
     }

@@ -258,6 +258,16 @@ int cdi_launcher_run(const char* bios_path, const char* disc_path, char* bios_ou
     memset(&settings, 0, sizeof settings);
     cdi_launcher_settings_from_config(&settings, config);
     copy_text(settings.bios_path, sizeof settings.bios_path, bios_path ? bios_path : config->bios);
+    // The restore target: the player's defaults, keeping the BIOS and disc in use.
+    static PlayerConfig default_config;
+    static LauncherSettings defaults;
+    cdi_player_config_defaults(&default_config);
+    copy_text(default_config.bios, sizeof default_config.bios, config->bios);
+    copy_text(default_config.disc, sizeof default_config.disc, config->disc);
+    memset(&defaults, 0, sizeof defaults);
+    cdi_launcher_settings_from_config(&defaults, &default_config);
+    copy_text(defaults.bios_path, sizeof defaults.bios_path, settings.bios_path);
+    host.default_settings = &defaults;
 
     char* base = SDL_GetBasePath();
     std::string assets = std::string(base ? base : "") + "assets";
