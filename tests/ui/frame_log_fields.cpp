@@ -13,6 +13,7 @@
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_host_modal.h"
 #include "launcher/ui/netplay/np_pages.h"
+#include "launcher/ui/launcher_bind_tables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -345,6 +346,18 @@ void write_homecards(FrameLogJson& j, const LauncherModel* m, const LauncherPlat
     j.end_array();
 }
 
+// The binding capture: whether one runs, its input and the Auto Map run.
+void write_capture(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    j.key("capture_active");
+    if (m) j.integer(m->capture_active);
+    else j.null();
+    j.key("capture_button");
+    if (m) j.integer(m->capture_button);
+    else j.null();
+    j.key("automap_i");
+    j.integer(s_automap_i);
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -358,5 +371,6 @@ const FrameLogField kFrameLogFields[] = {
     {"homecards", write_homecards},
     {"content", write_content},
     {"cards", write_cards},
+    {"capture", write_capture},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];
