@@ -1,4 +1,4 @@
-// Shared pieces of the capture tests: models of the test hosts, a fake
+// What the capture tests share: models of the test hosts, a fake
 // binding bridge that records every call, and synthetic SDL events.
 #pragma once
 #include <SDL2/SDL.h>
