@@ -135,8 +135,13 @@ std::vector<KbpFile> kbp_files(const char* folder) {
     if (!folder || !*folder || strlen(folder) + strlen("/*.ini") > RUI_KBP_PATH_MAX) return files;
     DIR* dir = opendir(folder);
     if (!dir) return files;
+    std::vector<std::string> abandoned;
     while (dirent* e = readdir(dir)) {
         size_t len = strlen(e->d_name);
+        // A save killed while a hook wrote its "NAME.ini.tmp" leaves the
+        // atomic store's temporary of that file; the listing sweeps them.
+        if (const char* t = strstr(e->d_name, ".ini.tmp.tmp-"))
+            abandoned.push_back(std::string(folder) + "/" + std::string(e->d_name, t - e->d_name) + ".ini.tmp");
         if (len < 5 || len > 36 || strcasecmp(e->d_name + len - 4, ".ini") != 0) continue;
         std::string name(e->d_name, len - 4);
         if (rui_kbp_check_name(name.c_str()) != 0) continue;
@@ -145,6 +150,7 @@ std::vector<KbpFile> kbp_files(const char* folder) {
         files.push_back({name, e->d_name});
     }
     closedir(dir);
+    for (const std::string& temp : abandoned) recomp_atomic_file_sweep(temp.c_str());
     std::sort(files.begin(), files.end(), kbp_order);
     if (files.size() > RUI_KBP_MAX_LISTED) files.resize(RUI_KBP_MAX_LISTED);
     return files;

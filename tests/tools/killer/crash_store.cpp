@@ -10,7 +10,7 @@
 // KIND: nvram, player-config, config-ini, save-import, memcard, mod-commit,
 // mod-install (DIR/archives/NNN.rmod are made by the caller), and the key
 // files: keybinds, n64-binds, nes-binds, genesis-binds, gb-binds, pad-binds,
-// psx-binds.
+// psx-binds, kb-profile.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "launcher/bindings/launcher_ini.h"
 #include "launcher/bindings/recompui_keybinds.h"
 #include "launcher/bindings/rui_gb_binds.h"
+#include "launcher/bindings/rui_kbp.h"
 #include "launcher/bindings/rui_genesis_binds.h"
 #include "launcher/bindings/rui_n64_binds.h"
 #include "launcher/bindings/rui_nes_binds.h"
@@ -133,6 +134,18 @@ const KeyFile kKeyFiles[] = {
      }},
     {"psx-binds", "psx.ini", [](const char* p) { rui_psx_binds_init(p); },
      [](const char* p, bool second) { return rui_psx_binds_set(p, 0, 0, second ? 30 : 31); }},
+    // A keyboard profile saved over itself from the PlayStation keys.
+    {"kb-profile", "profiles/Fast.ini",
+     [](const char*) {
+         rui_psx_binds_init(at("psx.ini").c_str());
+         char names[4][RUI_KBP_NAME_SIZE];
+         rui_kbp_list(at("profiles").c_str(), names, 4);  // what the profile row does first
+     },
+     [](const char*, bool second) {
+         const std::string keys = at("psx.ini");
+         if (!rui_psx_binds_set(keys.c_str(), 0, 0, second ? 30 : 31)) return 0;
+         return rui_kbp_save_as(&kPsxAdapter, at("profiles").c_str(), "Fast", keys.c_str(), 0, 1) == RUI_KBP_OK ? 1 : 0;
+     }},
 };
 
 const KeyFile* key_file(const std::string& kind) {
@@ -161,6 +174,8 @@ int seed(const std::string& kind) {
     if (const KeyFile* k = key_file(kind)) {
         // A file with a line of the user's own, which every store keeps.
         const std::string path = at(k->file);
+        const std::string file = k->file;
+        if (file.find('/') != std::string::npos) mkdir(at(file.substr(0, file.rfind('/'))).c_str(), 0755);
         put(path, "# the user's own line\n[other]\nkept = 1\n");
         k->load(path.c_str());
         key_store(k, true);

@@ -18,7 +18,7 @@ GAME = "cdi.orvane-pellin"
 SHA = "6105d6cc76af400325e94d588ce511be5bfdbb73b437dc51eca43917d7a43e3d"  # of b"image"
 KEY_FILES = {"keybinds": "keybinds.ini", "n64-binds": "input.cfg", "nes-binds": "nes.ini",
              "genesis-binds": "settings.ini", "gb-binds": "runtime_prefs.ini", "pad-binds": "input.ini",
-             "psx-binds": "psx.ini"}
+             "psx-binds": "psx.ini", "kb-profile": "profiles/Fast.ini"}
 KINDS = ["nvram", "player-config", "config-ini", "save-import", "memcard", "mod-commit", "mod-install",
          *KEY_FILES]
 TARGETS = {"nvram": "nvram.bin", "player-config": "player.cfg", "config-ini": "config.ini",
