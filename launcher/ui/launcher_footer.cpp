@@ -23,6 +23,7 @@
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/netplay/np_host_modal.h"
 #include "launcher/ui/netplay/np_list.h"
+#include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
@@ -245,7 +246,8 @@ void lobby_list_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
 void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w, float row_top) {
     const RecompLauncherCNetplayCallbacks* cb = m->netplay_callbacks;
     if (!m->netplay_offered || !cb) return;
-    const LobbySnapshot s = ui_pending_np_lobby_snapshot(m);
+    LobbySnapshot s;
+    np_lobby_snapshot(m, cb, &s);
     ImGui::SetCursorScreenPos(ImVec2(p.x, row_top));
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.72f, 0.20f, 0.24f, 1));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.84f, 0.28f, 0.32f, 1));
@@ -255,25 +257,25 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
     ImGui::PopStyleColor(4);
     ui_note_item("footer.leave");
     ImGui::SetCursorScreenPos(ImVec2(p.x + 160, row_top));
-    if (ImGui::Button(launcher_i18n_text(s.host ? "Settings" : "Room Info"), ImVec2(130, 46))) {
+    if (ImGui::Button(launcher_i18n_text(s.is_host ? "Settings" : "Room Info"), ImVec2(130, 46))) {
         g_lobby_settings_synced = false;
         m->lobby_settings_open = 1;
     }
-    ui_item_tooltip(UI_DELAY_NORMAL, s.host ? "Room address, match settings, and the mod plan"
+    ui_item_tooltip(UI_DELAY_NORMAL, s.is_host ? "Room address, match settings, and the mod plan"
                                             : "Room address and the settings the host chose");
     if (m->mod_provider) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + 300, row_top));
-        if (ImGui::Button(launcher_i18n_text(s.host ? "Mods" : "View Mods"), ImVec2(130, 46))) m->lobby_mods_open = 1;
-        ui_item_tooltip(UI_DELAY_NORMAL, s.host ? "Pick the mods everyone in this lobby will run"
+        if (ImGui::Button(launcher_i18n_text(s.is_host ? "Mods" : "View Mods"), ImVec2(130, 46))) m->lobby_mods_open = 1;
+        ui_item_tooltip(UI_DELAY_NORMAL, s.is_host ? "Pick the mods everyone in this lobby will run"
                                                 : "See the mods the host has enabled for this lobby");
     }
     ImGui::SetCursorScreenPos(ImVec2(p.x + w - 210, row_top));
-    if (!s.host && s.rom_missing) {
+    if (!s.is_host && s.cannot_launch) {
         char label[96];
         snprintf(label, sizeof label, "Select %s\xE2\x80\xA6", noun(m));
         if (neon_cta("##lobby_select_rom", label, ImVec2(210, 46), true, true)) ui_pending_lobby_pick_game_rom(m);
         ui_item_tooltip(UI_DELAY_NORMAL, "The match cannot start until you select your copy of the game.");
-    } else if (!s.host) {
+    } else if (!s.is_host) {
         const char* t = launcher_i18n_text("Waiting for the host to start\xE2\x80\xA6");
         ImGui::SetCursorScreenPos(ImVec2(p.x + w - 210, row_top + (46 - ImGui::GetTextLineHeight()) * 0.5f));
         ImGui::PushStyleColor(ImGuiCol_Text, ui_col(th.text_muted));
@@ -281,10 +283,10 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
         ImGui::PopStyleColor();
     } else {
         const char* why = s.seated < 2            ? "Waiting for another player to join"
-                          : s.rom_missing         ? "Select your copy of the game first"
-                          : s.mod_files_missing   ? "Select the files this lobby's mods need first"
-                          : s.not_ready           ? "Waiting for every player to be ready (their copy of the game, or this lobby's mods)"
-                          : s.files_missing       ? "Waiting for every player to select the files this lobby's mods need"
+                          : s.cannot_launch         ? "Select your copy of the game first"
+                          : s.missing_count   ? "Select the files this lobby's mods need first"
+                          : s.not_ready_count           ? "Waiting for every player to be ready (their copy of the game, or this lobby's mods)"
+                          : s.files_count       ? "Waiting for every player to select the files this lobby's mods need"
                                                   : nullptr;
         if (neon_cta("##lobby_play", "PLAY", ImVec2(210, 46), !why, true)) np_lobby_start(m, m->netplay_callbacks);
         ui_note_item("footer.lobby_play");

@@ -16,14 +16,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherThem
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-struct LobbySnapshot {
-    bool host;
-    int seated;
-    bool rom_missing;
-    int mod_files_missing;
-    int not_ready;
-    int files_missing;
-};
 void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
@@ -31,7 +23,10 @@ void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme
 bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
-LobbySnapshot ui_pending_np_lobby_snapshot(LauncherModel* model);
+// The lobby's files: labels of a member's ";"-separated items (their feature
+// ids) joined by ", ", and the local player's missing files (none yet).
+void ui_pending_lobby_files_labels(const char* items, char* out, size_t size);
+int ui_pending_lobby_local_missing_files(LauncherModel* model, char* text, size_t size);
 void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and

@@ -1,0 +1,115 @@
+// The lobby room's snapshot, rebuilt from the host record every frame.
+#include "launcher/ui/netplay/np_lobby.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "launcher/model/launcher_launch.h"
+#include "launcher/model/launcher_seats.h"
+#include "launcher/ui/netplay/np_host.h"
+#include "launcher/ui/ui_pending_steps.h"
+
+namespace {
+
+int clampi(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Appends ", " (but before the first) and the text only when both fit whole.
+void append_whole(char* out, size_t size, const char* text) {
+    const size_t used = strlen(out);
+    const size_t sep = used ? 2 : 0;
+    const size_t n = strlen(text);
+    if (used + sep + n + 1 > size) return;
+    if (sep) memcpy(out + used, ", ", 2);
+    memcpy(out + used + sep, text, n + 1);
+}
+
+void member_name(const RecompLauncherCNetplayMember& m, char* out, size_t size) {
+    char name[sizeof m.name + 1];
+    memcpy(name, m.name, sizeof m.name);
+    name[sizeof m.name] = '\0';
+    np_display_text(name, out, size);
+}
+
+void not_ready(LobbySnapshot* s, const char* name) {
+    s->not_ready_count++;
+    append_whole(s->not_ready_names, sizeof s->not_ready_names, name);
+}
+
+} // namespace
+
+void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* np, LobbySnapshot* s) {
+    memset(s, 0, sizeof *s);
+    if (!np) return;
+    s->is_host = np->is_host && np->is_host(np->user) != 0;
+    const int n = np->member_count ? clampi(np->member_count(np->user), 0, 4096) : 0;
+
+    const int room = np->room_size ? np->room_size(np->user) : 0;
+    int max_players;
+    if (room > 1) {
+        m->room_max_players = room < 8 ? room : 8;
+        max_players = m->room_max_players;
+    } else {
+        max_players = m->room_max_players;
+        if (max_players < 1) max_players = launcher_model_netplay_room_max_players(m, m->lan_lobby);
+    }
+    s->max_players = clampi(max_players, 2, 8);
+
+    if (np->spectators_enabled && np->spectators_enabled(np->user) != 0) {
+        s->spectator_count = np->spectator_seats ? clampi(np->spectator_seats(np->user), 0, 4) : 0;
+        s->first_spectator_slot = np->first_spectator_slot ? np->first_spectator_slot(np->user, 0) : 0;
+        if (s->first_spectator_slot < 1) s->spectator_count = 0;
+    }
+
+    for (int i = 0; np->member_get && i < n; ++i) {
+        RecompLauncherCNetplayMember mem{};
+        if (!np->member_get(np->user, i, &mem)) continue;
+        mem.name[sizeof mem.name - 1] = '\0';
+        mem.account_id[sizeof mem.account_id - 1] = '\0';
+        mem.country_code[sizeof mem.country_code - 1] = '\0';
+        mem.files_to_select[sizeof mem.files_to_select - 1] = '\0';
+        if (mem.in_spectator_table) {
+            const int k = mem.slot - s->first_spectator_slot;
+            if (s->spectator_count > 0 && k >= 0 && k < s->spectator_count) {
+                s->spectators[k] = mem;
+                s->spectator_taken[k] = mem.name[0] != '\0';
+            }
+        } else if (mem.slot >= 0 && mem.slot < 8) {
+            s->seats[mem.slot] = mem;
+            s->seat_taken[mem.slot] = mem.name[0] != '\0';
+        }
+    }
+
+    for (int i = 0; i < s->max_players; ++i) {
+        if (!s->seat_taken[i]) continue;
+        s->seated++;
+        const RecompLauncherCNetplayMember& mem = s->seats[i];
+        if (mem.is_host) continue;
+        char name[128];
+        member_name(mem, name, sizeof name);
+        const bool reported = mem.mod_state_reported != 0;
+        if (reported && (mem.is_self || mem.missing_mods > 0)) {
+            if (!(mem.ready && mem.missing_mods <= 0)) not_ready(s, name);
+        } else if (reported && !mem.is_self && mem.missing_mods <= 0 && mem.missing_files > 0) {
+            s->files_count++;
+            char labels[256], item[400];
+            ui_pending_lobby_files_labels(mem.files_to_select, labels, sizeof labels);
+            snprintf(item, sizeof item, "%s (%s)", name, labels);
+            append_whole(s->files_text, sizeof s->files_text, item);
+            if (!mem.ready) not_ready(s, name);
+        } else if (!mem.ready) {
+            not_ready(s, name);
+        }
+    }
+
+    s->missing_count = ui_pending_lobby_local_missing_files(m, s->missing_text, sizeof s->missing_text);
+    s->cannot_launch = !launcher_model_can_launch(m);
+    if (s->max_players > 3) {
+        if (np->lobby_kind && np->lobby_kind(np->user) == 1) s->psx_link = true;
+        else s->psx_link = np->lobby_kinds_available && np->lobby_kinds_available(np->user) != 0;
+    }
+}
+
+void np_lobby_seat_views(const LobbySnapshot& s, LobbySeatView out[2]) {
+    out[0] = {s.seats, s.seat_taken, s.max_players, 0, false, "P"};
+    out[1] = {s.spectators, s.spectator_taken, s.spectator_count, s.first_spectator_slot, true, "S"};
+}
