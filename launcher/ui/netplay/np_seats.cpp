@@ -320,3 +320,55 @@ void draw_lobby_match_settings(LauncherModel* m, const LauncherTheme& th, const 
     }
     ImGui::EndDisabled();
 }
+
+const char* np_seat_status(const LobbySeatView& t, int row, NpSeatTone* tone) {
+    const RecompLauncherCNetplayMember& m = t.members[row];
+    NpSeatTone k = NP_TONE_WARN;
+    const char* text;
+    if (!t.taken[row]) k = NP_TONE_MUTED, text = "Waiting";
+    else if (m.is_host) k = NP_TONE_GOOD, text = "Host";
+    else if (t.spectator_table) k = NP_TONE_MUTED, text = "Watching";
+    else if (m.mod_state_reported && m.missing_mods > 0) text = "Needs mods";
+    else if (m.mod_state_reported && m.missing_files > 0) text = "Needs files";
+    else if (m.ready) k = NP_TONE_GOOD, text = "Connected";
+    else text = "Not ready";
+    if (tone) *tone = k;
+    return text;
+}
+
+void np_seat_status_tooltip(const LobbySeatView& t, int row, const char* labels, char* out, size_t size) {
+    if (!out || !size) return;
+    out[0] = '\0';
+    if (!t.taken[row]) return;
+    const RecompLauncherCNetplayMember& m = t.members[row];
+    const bool reported = m.mod_state_reported != 0;
+    if (!m.is_host && !t.spectator_table && !m.ready &&
+        (!reported || (m.missing_mods <= 0 && m.missing_files <= 0)))
+        snprintf(out, size, "Has not selected their copy of the game yet.");
+    else if (!m.is_host && reported && m.missing_mods <= 0 && m.missing_files > 0)
+        snprintf(out, size, "Has to select: %s", labels ? labels : "");
+    else if (t.spectator_table)
+        snprintf(out, size, "Runs the match in sync. Its controllers do not reach the game.");
+    else if (m.bios_reported)
+        snprintf(out, size, "BIOS: %s%s", m.uses_openbios ? "OpenBIOS" : "SCPH-1001",
+                 m.has_scph1001 ? "" : " (no SCPH dump)");
+}
+
+void np_seat_latency(const LobbySeatView& t, int row, char* out, size_t size) {
+    if (!out || !size) return;
+    const RecompLauncherCNetplayMember& m = t.members[row];
+    if (!t.taken[row] || m.is_self || m.rtt_ms < 0) snprintf(out, size, "\xE2\x80\x94");
+    else snprintf(out, size, "%d ms", (int)m.rtt_ms);
+}
+
+bool np_seat_kick(const LobbySeatView& t, int row, bool local_is_host, bool have_kick, const char** tooltip) {
+    const char* tip;
+    bool acts = false;
+    if (!local_is_host) tip = "Only the host can kick";
+    else if (!t.taken[row]) tip = t.spectator_table ? "Open seat" : "Open slot";
+    else if (t.members[row].is_host) tip = "Cannot kick the host";
+    else if (!have_kick) tip = "Kick unavailable";
+    else tip = "Kick player", acts = true;
+    if (tooltip) *tooltip = tip;
+    return acts;
+}

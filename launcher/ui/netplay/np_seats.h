@@ -38,3 +38,17 @@ void np_p2_card_tooltip(const NpP2Card& c, bool local_is_p2, bool local_is_host,
 // The MATCH SETTINGS block.
 void draw_lobby_match_settings(LauncherModel* model, const LauncherTheme& theme,
                                const RecompLauncherCNetplayCallbacks* record, bool local_is_host);
+
+// A row's Status cell: its text, and whether it shows in good (else warn,
+// or text_muted for "Watching" and "Waiting").
+enum NpSeatTone { NP_TONE_GOOD, NP_TONE_WARN, NP_TONE_MUTED };
+const char* np_seat_status(const LobbySeatView& table, int row, NpSeatTone* tone);
+// The Status cell's hover text (empty when none applies); labels is the
+// member's file labels.
+void np_seat_status_tooltip(const LobbySeatView& table, int row, const char* labels, char* out, size_t size);
+// The Latency cell: "—" for the local player, an empty row or an unknown
+// round trip, else "%d ms".
+void np_seat_latency(const LobbySeatView& table, int row, char* out, size_t size);
+// The Kick cell: true when the button acts; tooltip names the action or why
+// it cannot.
+bool np_seat_kick(const LobbySeatView& table, int row, bool local_is_host, bool have_kick, const char** tooltip);

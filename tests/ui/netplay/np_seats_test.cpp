@@ -288,3 +288,70 @@ TEST_F(NpSettings, GuestControlsAreInert) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NpSeatCells, StatusTooltipLatencyAndKick) {
+    RecompLauncherCNetplayMember mem[8] = {};
+    bool taken[8] = {true, true, true, true, true, true, true, false};
+    mem[0].is_host = 1;
+    mem[0].is_self = 1;
+    mem[0].bios_reported = 1;
+    mem[0].uses_openbios = 1;
+    mem[1].ready = 1, mem[1].rtt_ms = 42, mem[1].bios_reported = 1, mem[1].has_scph1001 = 1;
+    mem[2].rtt_ms = -1;                                                          // not ready, no mod state
+    mem[3].mod_state_reported = 1, mem[3].missing_mods = 1, mem[3].ready = 1;    // needs mods
+    mem[4].mod_state_reported = 1, mem[4].missing_files = 2, mem[4].ready = 1;   // needs files
+    mem[5].mod_state_reported = 1;                                               // reported, not ready
+    mem[6].mod_state_reported = 1, mem[6].ready = 1, mem[6].bios_reported = 1;   // SCPH-1001 without a dump
+    const LobbySeatView players{mem, taken, 8, 0, false, "P"};
+    const struct {
+        const char* status;
+        NpSeatTone tone;
+        const char* tip;
+        const char* latency;
+    } rows[] = {
+        {"Host", NP_TONE_GOOD, "BIOS: OpenBIOS (no SCPH dump)", "\xE2\x80\x94"},
+        {"Connected", NP_TONE_GOOD, "BIOS: SCPH-1001", "42 ms"},
+        {"Not ready", NP_TONE_WARN, "Has not selected their copy of the game yet.", "\xE2\x80\x94"},
+        {"Needs mods", NP_TONE_WARN, "", "0 ms"},
+        {"Needs files", NP_TONE_WARN, "Has to select: tex", "0 ms"},
+        {"Not ready", NP_TONE_WARN, "Has not selected their copy of the game yet.", "0 ms"},
+        {"Connected", NP_TONE_GOOD, "BIOS: SCPH-1001 (no SCPH dump)", "0 ms"},
+        {"Waiting", NP_TONE_MUTED, "", "\xE2\x80\x94"},
+    };
+    for (int i = 0; i < 8; ++i) {
+        NpSeatTone tone;
+        EXPECT_STREQ(np_seat_status(players, i, &tone), rows[i].status) << i;
+        EXPECT_EQ(tone, rows[i].tone) << i;
+        char tip[200], lat[32];
+        np_seat_status_tooltip(players, i, "tex", tip, sizeof tip);
+        EXPECT_STREQ(tip, rows[i].tip) << i;
+        np_seat_latency(players, i, lat, sizeof lat);
+        EXPECT_STREQ(lat, rows[i].latency) << i;
+    }
+    const LobbySeatView spect{mem + 1, taken + 1, 1, 8, true, "S"};
+    NpSeatTone tone;
+    EXPECT_STREQ(np_seat_status(spect, 0, &tone), "Watching");
+    EXPECT_EQ(tone, NP_TONE_MUTED);
+    char tip[200];
+    np_seat_status_tooltip(spect, 0, "", tip, sizeof tip);
+    EXPECT_STREQ(tip, "Runs the match in sync. Its controllers do not reach the game.");
+
+    const char* t = nullptr;
+    EXPECT_TRUE(np_seat_kick(players, 1, true, true, &t));
+    EXPECT_STREQ(t, "Kick player");
+    EXPECT_FALSE(np_seat_kick(players, 0, true, true, &t));
+    EXPECT_STREQ(t, "Cannot kick the host");
+    EXPECT_FALSE(np_seat_kick(players, 1, true, false, &t));
+    EXPECT_STREQ(t, "Kick unavailable");
+    EXPECT_FALSE(np_seat_kick(players, 7, true, true, &t));
+    EXPECT_STREQ(t, "Open slot");
+    const LobbySeatView empty_spect{mem + 7, taken + 7, 1, 8, true, "S"};
+    EXPECT_FALSE(np_seat_kick(empty_spect, 0, true, true, &t));
+    EXPECT_STREQ(t, "Open seat");
+    EXPECT_FALSE(np_seat_kick(players, 1, false, true, &t));
+    EXPECT_STREQ(t, "Only the host can kick");
+}
+
+} // namespace
