@@ -8,6 +8,7 @@
 #include "launcher/ui/launcher_pak_cards.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/settings_audio.h"
+#include "launcher/ui/settings_input.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 bool g_game_fill_h;
@@ -26,10 +27,10 @@ const LauncherPanel kPanelRegistry[] = {
     {"tpak", 0, 1, avail_tpak, panel_tpak_draw},
     {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, panel_audio_draw},
-    {"input", 1, 1, avail_input, ui_pending_panel_input_draw},
+    {"input", 1, 1, avail_input, panel_input_draw},
     {"system", 1, 1, avail_system, panel_system_draw},
-    {"solar", 1, 1, avail_solar, ui_pending_panel_solar_draw},
-    {"hotkeys", 1, 2, nullptr, ui_pending_panel_hotkeys_draw},
+    {"solar", 1, 1, avail_solar, panel_solar_draw},
+    {"hotkeys", 1, 2, nullptr, panel_hotkeys_draw},
     {"controller_config", 2, 2, nullptr, ui_pending_panel_controller_config_draw},
     {nullptr, 0, 0, nullptr, nullptr},
 };

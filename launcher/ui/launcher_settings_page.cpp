@@ -14,6 +14,7 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_panels.h"
+#include "launcher/ui/settings_input.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 bool g_settings_two_col = false;
@@ -59,7 +60,7 @@ void draw_psx_tabs(LauncherModel* m, const LauncherTheme& th) {
         ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem(launcher_i18n_text("Hotkeys"))) {
-        ui_pending_panel_hotkeys_draw(m, th);
+        panel_hotkeys_draw(m, th);
         ImGui::EndTabItem();
     }
     ImGui::EndTabBar();

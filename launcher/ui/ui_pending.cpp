@@ -6,9 +6,6 @@ namespace {
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
-    {"panel_input_draw", "draws nothing (Settings input panel)", "the input and hotkeys panels"},
-    {"panel_solar_draw", "draws nothing (Settings solar panel)", "the input and hotkeys panels"},
-    {"panel_hotkeys_draw", "draws nothing (Settings hotkeys panel)", "the input and hotkeys panels"},
     {"draw_psx_settings_page", "draws nothing (PlayStation Settings tabs)", "the PlayStation settings pages"},
     {"psx_has_pgxp_page", "false: no PGXP tab", "the PlayStation settings pages"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},

@@ -25,9 +25,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) 
     if (m) launcher_model_poll_prepare_disc(m);
 }
 
-void ui_pending_panel_input_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_solar_draw(LauncherModel*, const LauncherTheme&) {}
-void ui_pending_panel_hotkeys_draw(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int) {}
 bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
     return false;

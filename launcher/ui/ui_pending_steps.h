@@ -16,9 +16,6 @@ void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherThem
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-void ui_pending_panel_input_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_solar_draw(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_panel_hotkeys_draw(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
 bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
