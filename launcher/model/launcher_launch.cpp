@@ -212,8 +212,11 @@ int launcher_model_can_advance_toolchain(const LauncherModel* m) {
 }
 
 void launcher_model_skip_toolchain_update(LauncherModel* m) {
-    if (!m || !m->toolchain_offered || !m->toolchain_ready || !m->toolchain_update_available) return;
+    // An update pending leaves toolchain_ready clear: the installed pack is
+    // what may be kept.
+    if (!m || !m->toolchain_offered || !m->toolchain_installed || !m->toolchain_update_available) return;
     m->toolchain_update_skipped = 1;
+    m->toolchain_ready = 1;
     safe_copy(m->job_status, sizeof m->job_status, "Keeping current toolchain \xE2\x80\x94 continue with BIOS and disc.");
     m->setup_step = 1;
     m->job_error[0] = '\0';

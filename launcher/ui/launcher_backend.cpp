@@ -25,6 +25,8 @@
 #include "launcher/ui/launcher_bind_tables.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_frame.h"
+#include "launcher/ui/launcher_setup_wizard.h"
+#include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_fonts.h"
@@ -155,7 +157,9 @@ void frame_content(Run& r) {
         if (closing && job.progress_callback) job.cancel_requested = true;
         draw_provider_job_progress(*r.theme, "Preparing game##launch_commit", "Preparing your game...", job, closing);
     } else if (m->prepare_running) {
-        ui_pending_draw_setup_wizard_modal(m, *r.theme);
+        const ImGuiViewport* vp = ImGui::GetMainViewport();
+        draw_crt_background(vp->Pos, vp->Size);
+        draw_setup_wizard_modal(m, *r.theme);
     } else {
         draw_ui(m, *r.theme, r.p->logical_width);
     }

@@ -13,6 +13,7 @@
 #include "launcher/ui/custom_content_page.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_mods_page.h"
+#include "launcher/ui/launcher_setup_wizard.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/netplay/np_pages.h"
@@ -226,7 +227,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
 void modals(LauncherModel* m, const LauncherTheme& th) {
     if (s_launch_commit && s_launch_commit->job.running) return; // its progress window is the only dialog
     if (launcher_model_custom_content_available(m)) launcher_modal("Import custom content", m, th);
-    ui_pending_draw_setup_wizard_modal(m, th);
+    draw_setup_wizard_modal(m, th);
     launcher_modal("Switch BIOS?", m, th);
     launcher_modal("BIOS not ready to Play", m, th);
     launcher_modal("Optimize FMV Playback?", m, th);

@@ -5,7 +5,6 @@ namespace {
 
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"draw_setup_wizard_modal", "the backdrop; polls the prepare job", "the setup wizard"},
     {"draw_psx_settings_page", "draws nothing (PlayStation Settings tabs)", "the PlayStation settings pages"},
     {"psx_has_pgxp_page", "false: no PGXP tab", "the PlayStation settings pages"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},

@@ -3,27 +3,11 @@
 
 #include <string.h>
 
-#include "launcher/model/launcher_launch_pending.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_saves.h"
 #include "launcher/ui/launcher_bind_tables.h"
 #include "launcher/ui/launcher_picks.h"
-#include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_shared.h"
-
-namespace {
-
-void backdrop() {
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    draw_crt_background(vp->Pos, vp->Size);
-}
-
-} // namespace
-
-void ui_pending_draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme&) {
-    backdrop();
-    if (m) launcher_model_poll_prepare_disc(m);
-}
 
 void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int) {}
 bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {

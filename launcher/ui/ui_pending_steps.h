@@ -11,7 +11,6 @@
 #include "launcher/ui/ui_jobs.h"
 
 // Frame composition: the backdrop and an empty full-viewport window.
-void ui_pending_draw_setup_wizard_modal(LauncherModel* model, const LauncherTheme& theme);
 
 
 // --- the frame composition's placeholders: the pages and modals of later

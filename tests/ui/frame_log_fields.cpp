@@ -358,6 +358,24 @@ void write_capture(FrameLogJson& j, const LauncherModel* m, const LauncherPlatfo
     j.integer(s_automap_i);
 }
 
+// First-run setup: the wizard's model state.
+void write_setup(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
+    const char* names[] = {"setup_active", "toolchain_ready", "bios_ok"};
+    const int values[] = {m ? m->setup_active : 0, m ? m->toolchain_ready : 0, m ? m->bios_ok : 0};
+    for (int i = 0; i < 3; ++i) {
+        j.key(names[i]);
+        if (m) j.integer(values[i]);
+        else j.null();
+    }
+    j.key("job_status");
+    j.text(m ? m->job_status : nullptr);
+    j.key("job_error");
+    j.text(m ? m->job_error : nullptr);
+    j.key("disc_check.status");
+    if (m) j.integer(m->disc_check.status);
+    else j.null();
+}
+
 } // namespace
 
 const FrameLogField kFrameLogFields[] = {
@@ -372,5 +390,6 @@ const FrameLogField kFrameLogFields[] = {
     {"content", write_content},
     {"cards", write_cards},
     {"capture", write_capture},
+    {"setup", write_setup},
 };
 const int kFrameLogFieldCount = sizeof kFrameLogFields / sizeof kFrameLogFields[0];

@@ -11,6 +11,8 @@
 //                      [--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR]
 //                      [--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH]
 //                      [--system-files] [--fixed-controller] [--peripherals] [--tpak N]
+//                      [--setup] [--toolchain none|installed|update] [--discs N] [--prepare]
+//                      [--cdi-images BIOS,CUE]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -43,6 +45,9 @@
 // over 20..180, in steps of --buffer-step (5 unless given).
 // --cards DIR gives the host the fake card service over DIR/card1.mcd and
 // DIR/card2.mcd (read at start, written on Save Card) and a card reader.
+// --setup runs a host other than CD-i in setup mode; --toolchain, --discs,
+// --prepare and --cdi-images are the first-run setup doubles
+// (setup_doubles.h).
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
@@ -74,6 +79,7 @@
 #include "tests/ui/play_doubles.h"
 #include "tests/ui/settings_dump.h"
 #include "tests/support/virtual_pads.h"
+#include "tests/ui/setup_doubles.h"
 
 namespace {
 
@@ -86,7 +92,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--call-log FILE] [--mod-widgets-probe] "
                       "[--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR] "
                       "[--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH] "
-                      "[--system-files] [--fixed-controller] [--peripherals] [--tpak N]\n";
+                      "[--system-files] [--fixed-controller] [--peripherals] [--tpak N] "
+                      "[--setup] [--toolchain none|installed|update] [--discs N] [--prepare] [--cdi-images BIOS,CUE]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -157,8 +164,14 @@ void probe_draw(ImGuiContext*, ImGuiContextHook*) {
     ImGui::End();
 }
 
+bool g_setup_seen;
+
 void host_hook(void*, LauncherModel* model, LauncherPlatform* platform, int phase) {
     ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g_setup_seen && phase == 0 && model) {
+        g_setup_seen = true;
+        setup_doubles_model_ready(model);
+    }
     if (g_probe_text && phase == 0 && g) {
         bool watched = false;
         for (const ImGuiContextHook& h : g->Hooks) watched = watched || h.Callback == probe_draw;
@@ -279,6 +292,7 @@ int main(int argc, char** argv) {
     bool print_settings = false;
     PlayDoubleFlags play;
     HomeCardFlags cards;
+    SetupDoubleFlags setup;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char** value = strcmp(a, "--host") == 0     ? &host_name
@@ -305,6 +319,9 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--content") == 0 ? &content_mode
                              : strcmp(a, "--buffer-step") == 0 ? &buffer_step
                              : strcmp(a, "--cards") == 0 ? &cards_dir
+                             : strcmp(a, "--toolchain") == 0 ? &setup.toolchain
+                             : strcmp(a, "--discs") == 0 ? &setup.discs
+                             : strcmp(a, "--cdi-images") == 0 ? &setup.cdi_images
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -320,6 +337,10 @@ int main(int argc, char** argv) {
             cards.fixed_controller = true;
         } else if (strcmp(a, "--peripherals") == 0) {
             cards.peripherals = true;
+        } else if (strcmp(a, "--setup") == 0) {
+            setup.setup = true;
+        } else if (strcmp(a, "--prepare") == 0) {
+            setup.prepare = true;
         } else if (strcmp(a, "--mod-widgets-probe") == 0) {
             g_mod_probe = true;
         } else if (!value) {
@@ -393,11 +414,12 @@ int main(int argc, char** argv) {
         host.mod_provider = &catalog_mods->provider;
     }
     if (cards_dir && !card_files_setup(cards_dir, &host, &g_settings)) return usage("cannot read the cards in", cards_dir);
+    if (!setup_doubles_apply(setup, &host, &bad)) return usage("bad value of", bad);
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;
     }
-    if (g_frame_log || g_probe_text || g_netplay || g_mod_probe) recomp_launcher_set_host_frame_hook(host_hook, nullptr);
+    recomp_launcher_set_host_frame_hook(host_hook, nullptr);
 
     if (same_name && !virtual_pads) return usage("--same-name needs", "--virtual-pads");
     if (virtual_pads && !attach_virtual_pads(virtual_pads, same_name)) return usage("bad value of", "--virtual-pads");
