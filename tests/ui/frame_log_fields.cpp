@@ -9,6 +9,7 @@
 #include "launcher/ui/ui_shared.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/launcher_picks.h"
+#include "launcher/ui/launcher_setup_wizard.h"
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_host_modal.h"
@@ -374,6 +375,8 @@ void write_setup(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform
     j.key("disc_check.status");
     if (m) j.integer(m->disc_check.status);
     else j.null();
+    j.key("located"); // the disc set's count as the wizard drew it
+    j.text(setup_wizard_view().located.c_str());
 }
 
 } // namespace

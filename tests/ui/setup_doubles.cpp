@@ -10,6 +10,7 @@
 
 #include "player/core/sha256.h"
 #include "player/devices/disc_image.h"
+#include "launcher/model/launcher_discs.h"
 #include "tests/support/launcher_hosts.h"
 
 namespace {
@@ -108,7 +109,10 @@ bool setup_doubles_apply(const SetupDoubleFlags& f, RecompLauncherCHost* host, c
 }
 
 void setup_doubles_model_ready(LauncherModel* m) {
-    if (!m || g_installed != 2 || !m->toolchain_offered) return;
+    if (!m) return;
+    // --disc names the current disc's file, as a Browse on its row would.
+    if (g_disc_text[0][0].size() && m->image_loaded) launcher_model_set_disc_path(m, m->disc_selected, m->image_path);
+    if (g_installed != 2 || !m->toolchain_offered) return;
     m->toolchain_update_available = 1;
     m->toolchain_ready = 0;
 }
