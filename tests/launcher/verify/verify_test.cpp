@@ -291,11 +291,18 @@ TEST_F(VerifyTest, SetupGates) {
     model->prepare_done = 1;
     EXPECT_TRUE(launcher_model_can_finish_setup(model));
 
+    // An update pending: init leaves toolchain_ready clear. Keeping the
+    // installed pack needs one installed, and passes the step.
     model->toolchain_offered = 1;
-    model->toolchain_ready = 1;
+    model->toolchain_ready = 0;
     model->toolchain_update_available = 1;
     EXPECT_FALSE(launcher_model_can_advance_toolchain(model));
     launcher_model_skip_toolchain_update(model);
+    EXPECT_EQ(0, model->toolchain_update_skipped);
+    model->toolchain_installed = 1;
+    launcher_model_skip_toolchain_update(model);
+    EXPECT_EQ(1, model->toolchain_update_skipped);
+    EXPECT_EQ(1, model->toolchain_ready);
     EXPECT_TRUE(launcher_model_can_advance_toolchain(model));
     EXPECT_EQ(1, model->setup_step);
 
