@@ -219,6 +219,7 @@ void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
         g_view.step = 2;
         if (draw_setup_media_step(m, th)) return;
     }
-    if (m->setup_active && !ImGui::IsPopupOpen(popup)) ImGui::OpenPopup(popup);
     ImGui::EndPopup();
+    // Outside the popup's scope, so the name means the same popup as above.
+    if (m->setup_active && !ImGui::IsPopupOpen(popup)) ImGui::OpenPopup(popup);
 }

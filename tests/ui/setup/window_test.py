@@ -77,7 +77,7 @@ class WizardRuns(HostCase):
         _, frames = self.host("wait:3;click-item:setup.next;wait:3;click-item:setup.auto_download;wait:2;"
                               "click-item:setup.next;wait:150;quit",
                               "--host", "snes", "--setup", "--toolchain", "none")
-        self.assertIn(WIZARD, frames[2]["popups"])
+        self.assertEqual(frames[2]["popups"], [WIZARD])  # the wizard alone, nothing opened inside it
         self.assertEqual(setup(frames[2])["toolchain_ready"], 0)
         # Next stays disabled until automatic download is on: the first
         # press starts nothing.

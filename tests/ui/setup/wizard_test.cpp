@@ -212,6 +212,7 @@ TEST(SetupTools, InstallVariantNextWaitsForDownloadOrZip) {
     EXPECT_FALSE(v.version_line);
     EXPECT_FALSE(v.next_enabled);
     EXPECT_TRUE(popup_open("First-run setup"));
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 1); // no popup opened inside it
     // Hovered while disabled: its tooltip shows.
     UiNamedItem next;
     ASSERT_TRUE(ui_item_find("setup.next", &next));
