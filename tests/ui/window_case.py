@@ -4,11 +4,6 @@ import os
 import tempfile
 import unittest
 
-# For xrun's --env on runs of the real player: LeakSanitizer passes over the
-# leaks of the system libraries SDL reaches (a sanitizer build only reads it).
-PLAYER_LSAN = "LSAN_OPTIONS=suppressions=" + os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "launcher", "entry", "lsan.supp")
-
 
 class ScratchCase(unittest.TestCase):
     """A test case with its own temporary folder, `self.dir`."""

@@ -18,7 +18,6 @@ from window_case import ScratchCase  # noqa: E402
 
 XRUN, HOST, PLAYER, ROM, ASSETS = sys.argv[1:6]
 del sys.argv[1:6]
-LSAN = "suppressions=" + os.path.join(HERE, "..", "..", "launcher", "entry", "lsan.supp")
 
 
 def png_size(path):
@@ -104,7 +103,7 @@ class PlayerVolume(ScratchCase):
             f.write("[audio]\nvolume = 90\n")
         script = "view:settings;wait:3;click-item:audio.volume_up;wait:2;quit"
         r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--env", "CDI_PLAYER_CONFIG_PATH=" + cfg,
-                            "--env", "LSAN_OPTIONS=" + LSAN, "--", exe, self.path("cdi.rom"), "--launcher"],
+                            "--", exe, self.path("cdi.rom"), "--launcher"],
                            capture_output=True, text=True, timeout=240)
         self.assertEqual(r.returncode, 0, r.stderr[-2000:])
         self.assertNotIn("unknown item", r.stderr)

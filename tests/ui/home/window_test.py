@@ -14,7 +14,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import PLAYER_LSAN, ScratchCase  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -117,7 +117,7 @@ class RealPlayer(ScratchCase):
         player = self.path("orvane-pellin")
         if not os.path.exists(player):
             shutil.copy(PLAYER, player)
-        return subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--env", PLAYER_LSAN, "--env",
+        return subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--env",
                                "CDI_PLAYER_CONFIG_PATH=" + self.path("player.cfg"), "--", player, *args],
                               capture_output=True, text=True, timeout=120)
 

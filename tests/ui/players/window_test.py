@@ -15,7 +15,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import PLAYER_LSAN, ScratchCase  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -84,7 +84,7 @@ class RealPlayer(ScratchCase):
         cfg = self.path("player.cfg")
         with open(cfg, "w") as f:
             f.write("[input]\nsource = %d\n" % source)
-        r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--env", PLAYER_LSAN, "--env",
+        r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--env",
                             "CDI_PLAYER_CONFIG_PATH=" + cfg, "--", exe], cwd=self.dir, capture_output=True, text=True,
                            timeout=120)
         self.assertNotIn("unknown item", r.stderr)

@@ -14,7 +14,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import PLAYER_LSAN, ScratchCase  # noqa: E402
+from window_case import ScratchCase  # noqa: E402
 
 XRUN, HOST, PLAYER, ROM, CUE, ASSETS = sys.argv[1:7]
 del sys.argv[1:7]
@@ -103,7 +103,7 @@ class PlayerBiosRoad(ScratchCase):
     def player(self, script):
         r = subprocess.run([XRUN, "--path", self.path("bin"), "--env", "FAKE_ANSWER=" + self.picked,
                             "--env", "REZ_SCRIPT=" + script, "--env", "CDI_PLAYER_CONFIG_PATH=" + self.cfg,
-                            "--env", PLAYER_LSAN, "--", self.exe, self.path("cdi.rom"),
+                            "--", self.exe, self.path("cdi.rom"),
                             "--disc", self.path("demo.cue"), "--launcher"],
                            capture_output=True, text=True, timeout=240)
         self.assertEqual(r.returncode, 0, r.stderr[-2000:])

@@ -20,7 +20,6 @@ XRUN, HOST, PLAYER, ROM, CUE, ASSETS = sys.argv[1:7]
 del sys.argv[1:7]
 WIZARD = "First-run setup"
 PROGRESS = "Setup progress"
-LSAN = "suppressions=" + os.path.join(HERE, "..", "..", "launcher", "entry", "lsan.supp")
 
 # Answers the BIOS pick with FAKE_BIOS and the disc pick (the one whose
 # patterns name .cue) with FAKE_DISC.
@@ -183,7 +182,7 @@ class CdiRoad(HostCase):
                   "view:settings;wait:3;click-item:system.bios_browse;wait:10;quit")
         r = subprocess.run([XRUN, "--path", self.path("bin"), "--env", "FAKE_BIOS=" + picked,
                             "--env", "FAKE_DISC=" + disc, "--env", "REZ_SCRIPT=" + script,
-                            "--env", "CDI_PLAYER_CONFIG_PATH=" + cfg, "--env", "LSAN_OPTIONS=" + LSAN, "--", exe],
+                            "--env", "CDI_PLAYER_CONFIG_PATH=" + cfg, "--", exe],
                            capture_output=True, text=True, timeout=240)
         self.assertEqual(r.returncode, 0, r.stderr[-2000:])
         self.assertNotIn("unknown item", r.stderr)
