@@ -56,14 +56,6 @@ ImVec4 colour(const RezColor& c) {
     return ImGui::ColorConvertU32ToFloat4(ui_col(c));
 }
 
-void wrapped(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text);
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 void heading(const LauncherTheme& th, const char* text) {
     ImGui::TextColored(colour(th.accent2), "%s", text);
 }
@@ -140,7 +132,7 @@ void draw_status(LauncherModel* m, const LauncherTheme& th) {
                         : launcher_model_custom_content_busy(m) ? launcher_i18n_text("Importing custom content...")
                         : s.state == 2                          ? launcher_i18n_text("Import complete.")
                                                                 : launcher_i18n_text("Import failed.");
-    wrapped(s.state == 3 ? th.warn : s.state == 2 ? th.good : th.accent, title);
+    ui_text_wrapped_in(s.state == 3 ? th.warn : s.state == 2 ? th.good : th.accent, title);
     if (s.state == 1) {
         char overlay[32];
         if (s.progress >= 0) {
@@ -150,7 +142,7 @@ void draw_status(LauncherModel* m, const LauncherTheme& th) {
             ui_progress_bar(0.0f, ImVec2(-1.0f, 22.0f), launcher_i18n_text("Working..."));
         }
     }
-    if (s.message[0]) wrapped(th.text, s.message);
+    if (s.message[0]) ui_text_wrapped_in(th.text, s.message);
 }
 
 // The label of the option whose value is the answer (its value when it has
@@ -215,7 +207,8 @@ void draw_review(LauncherModel* m, const LauncherTheme& th) {
     ImGui::Separator();
     ImGui::Spacing();
     heading(th, s.title[0] ? s.title : launcher_i18n_text("Review your content"));
-    wrapped(th.text, s.message[0] ? s.message : launcher_i18n_text("Check the details below, then choose Import."));
+    ui_text_wrapped_in(th.text,
+                       s.message[0] ? s.message : launcher_i18n_text("Check the details below, then choose Import."));
     ImGui::Spacing();
     int browse = -1;
     const int n = m->review_rows && m->submit_rows ? m->review_count : 0;
@@ -243,11 +236,11 @@ void draw_review(LauncherModel* m, const LauncherTheme& th) {
             ImGui::SetNextItemWidth(std::min(620.0f, ImGui::GetContentRegionAvail().x));
             ImGui::InputText("##review_text", a.value, sizeof a.value);
         }
-        if (d.text[0]) wrapped(th.text_muted, d.text);
+        if (d.text[0]) ui_text_wrapped_in(th.text_muted, d.text);
         if (d.kind != 1 || d.text[0]) ImGui::Spacing();
         ImGui::PopID();
     }
-    if (m->content_message[0]) wrapped(th.warn, m->content_message);
+    if (m->content_message[0]) ui_text_wrapped_in(th.warn, m->content_message);
     ImGui::Spacing();
     const bool submit = neon_cta("##review_import", launcher_i18n_text("Import"), ImVec2(180, 36), m->review_loaded != 0,
                                  true);
@@ -286,8 +279,8 @@ void draw_entry(LauncherModel* m, const LauncherTheme& th, const RecompLauncherC
         ImGui::SameLine();
         ImGui::TextColored(colour(th.text_muted), "(%s)", e.version);
     }
-    if (e.description[0]) wrapped(th.text, e.description);
-    if (e.status[0]) wrapped(e.warned ? th.warn : th.text_muted, e.status);
+    if (e.description[0]) ui_text_wrapped_in(th.text, e.description);
+    if (e.status[0]) ui_text_wrapped_in(e.warned ? th.warn : th.text_muted, e.status);
     char item[32];
     if (c->open_folder && e.id[0]) {
         snprintf(item, sizeof item, "content.open.%d", index);
@@ -369,7 +362,7 @@ void draw_custom_content(LauncherModel* m, const LauncherTheme& th) {
     const bool open = ui_begin_panel("custom_content_page", 0.0f, true);
     if (open) {
         heading(th, launcher_i18n_text("Custom Content"));
-        if (c->intro && c->intro[0]) wrapped(th.text, c->intro);
+        if (c->intro && c->intro[0]) ui_text_wrapped_in(th.text, c->intro);
         ImGui::Spacing();
         draw_import_row(m);
         const int state = m->content_status.state;
@@ -379,7 +372,7 @@ void draw_custom_content(LauncherModel* m, const LauncherTheme& th) {
             draw_review(m, th);
         } else if (m->content_message[0]) {
             ImGui::Spacing();
-            wrapped(th.warn, m->content_message);
+            ui_text_wrapped_in(th.warn, m->content_message);
         }
         draw_installed(m, th);
     }

@@ -49,12 +49,6 @@ void field(char out[33], const char* label) {
     out[kLabel] = '\0';
 }
 
-void text_in(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextUnformatted(text);
-    ImGui::PopStyleColor();
-}
-
 float text_w(const char* t) { return ImGui::CalcTextSize(t).x; }
 
 bool capturing_key(const LauncherModel* m) { return m->capture_active && !m->capture_pad && !m->capture_assist; }
@@ -105,7 +99,7 @@ int grid_input(const Generic& g, int k) {
 void generic_cell(LauncherModel* m, const LauncherTheme& th, const Generic& g, int p, int i, float l, float u) {
     ImGui::PushID(i);
     const char* name = launcher_model_button_label(m, i);
-    text_in(th.text_muted, name);
+    ui_text_in(th.text_muted, name);
     ImGui::SameLine(0.0f, std::max(6.0f, l - text_w(name)));
     const int slot_now = m->capture_second_slot ? 1 : 0;
     if (g.slots >= 2 && !g.pad_source) {
@@ -184,7 +178,7 @@ void draw_generic(LauncherModel* m, const LauncherTheme& th, int p) {
     char title[64];
     snprintf(title, sizeof title, "%s - PLAYER %d", (g.integer || pad_flag) ? "INPUT BINDINGS" : "KEYBOARD BINDINGS",
              p + 1);
-    text_in(th.accent2, title);
+    ui_text_in(th.accent2, title);
 
     float l = 70.0f;
     for (int i = 0; i < g.count; ++i) l = std::max(l, text_w(launcher_model_button_label(m, i)) + 20.0f);
@@ -194,7 +188,8 @@ void draw_generic(LauncherModel* m, const LauncherTheme& th, int p) {
     g.layout = bind_table_columns(prof, g.count, ImGui::GetContentRegionAvail().x, w);
 
     if (g.count > 0 && ImGui::BeginTable("binds", g.layout.columns, ImGuiTableFlags_SizingFixedFit)) {
-        for (int c = 0; c < g.layout.columns; ++c) ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, w);
+        for (int c = 0; c < g.layout.columns; ++c)
+            ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, w);
         for (int k = 0; k < g.count; ++k) {
             ImGui::TableNextColumn();
             generic_cell(m, th, g, p, g.layout.cell_input[k], l, u);
@@ -234,21 +229,21 @@ void draw_generic(LauncherModel* m, const LauncherTheme& th, int p) {
         if (live_run) {
             snprintf(line, sizeof line, "Auto Map %d/%d - press %s%s", s_automap_i, g.count,
                      launcher_model_button_label(m, grid_input(g, s_automap_i - 1)), "");
-            text_in(th.accent, line);
+            ui_text_in(th.accent, line);
         } else if (any_capture(m)) {
-            text_in(th.warn, kListening);
+            ui_text_in(th.warn, kListening);
         }
         if (profiles) draw_kb_profile_notes(th);
     } else if (live_run) {
         if (m->pad_instance[p] != 0 && !m->capture_active && !bind_calls().at_rest(m->pad_instance[p])) {
-            text_in(th.warn, "Auto Map - release the controller to continue");
+            ui_text_in(th.warn, "Auto Map - release the controller to continue");
         } else {
             snprintf(line, sizeof line, "Auto Map %d/%d - press %s%s", s_automap_i, g.count,
                      launcher_model_button_label(m, grid_input(g, s_automap_i - 1)), " on the controller");
-            text_in(th.accent, line);
+            ui_text_in(th.accent, line);
         }
     } else if (any_capture(m)) {
-        text_in(th.warn, kListening);
+        ui_text_in(th.warn, kListening);
     }
 }
 
@@ -269,7 +264,7 @@ void release_check_after_start(LauncherModel* m, int p) {
 void draw_psx_pad(LauncherModel* m, const LauncherTheme& th, int p) {
     char title[64];
     snprintf(title, sizeof title, "GAMEPAD BINDINGS - PLAYER %d", p + 1);
-    text_in(th.accent2, title);
+    ui_text_in(th.accent2, title);
     const float l = psx_label_w(m);
     if (ImGui::BeginTable("psx_pad_binds", 3, ImGuiTableFlags_SizingFixedFit)) {
         for (int c = 0; c < 3; ++c) ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, 140.0f + l + 16.0f);
@@ -279,7 +274,7 @@ void draw_psx_pad(LauncherModel* m, const LauncherTheme& th, int p) {
                 const int input = kPsxGamepadBindOrder[c * 8 + r];
                 ImGui::PushID(input);
                 const char* name = launcher_model_button_label(m, input);
-                text_in(th.text_muted, name);
+                ui_text_in(th.text_muted, name);
                 ImGui::SameLine(0.0f, std::max(6.0f, l - text_w(name)));
                 const bool live = capturing_pad(m) && m->capture_button == input;
                 char label[33];
@@ -320,17 +315,17 @@ void draw_psx_pad(LauncherModel* m, const LauncherTheme& th, int p) {
         else
             snprintf(line, sizeof line, "Map an input to %s (Esc cancels, Backspace unbinds)%s",
                      input_name(m, m->capture_button), suffix);
-        text_in(th.warn, line);
+        ui_text_in(th.warn, line);
     }
-    if (ImGui::GetTime() < s_profile_saved_until) text_in(th.accent2, "Input Profile Saved!");
+    if (ImGui::GetTime() < s_profile_saved_until) ui_text_in(th.accent2, "Input Profile Saved!");
 }
 
 void draw_psx_keys(LauncherModel* m, const LauncherTheme& th, int p) {
     char title[64];
     snprintf(title, sizeof title, "KEYBOARD BINDINGS - PLAYER %d", p + 1);
-    text_in(th.accent2, title);
+    ui_text_in(th.accent2, title);
     ImGui::SameLine();
-    text_in(th.text_muted, "  (click to rebind, right-click to clear; yellow = bound more than once)");
+    ui_text_in(th.text_muted, "  (click to rebind, right-click to clear; yellow = bound more than once)");
     const float l = psx_label_w(m);
     bool dup[2][24];
     psx_duplicates(m->bind_label[p], m->bind_label_alt[p], dup[0], dup[1]);
@@ -345,7 +340,7 @@ void draw_psx_keys(LauncherModel* m, const LauncherTheme& th, int p) {
                 ImGui::TableNextColumn();
                 const int input = kPsxGamepadBindOrder[c * 8 + r];
                 ImGui::PushID(input);
-                text_in(th.text_muted, names[input]);
+                ui_text_in(th.text_muted, names[input]);
                 ImGui::SameLine(0.0f, std::max(6.0f, l - text_w(names[input])));
                 for (int s = 0; s < 2; ++s) {
                     if (s == 1) ImGui::SameLine(0.0f, 6.0f);
@@ -401,7 +396,7 @@ void draw_psx_keys(LauncherModel* m, const LauncherTheme& th, int p) {
         snprintf(line, sizeof line, "Map %s to %s (Esc cancels, Backspace unbinds)%s",
                  m->capture_second_slot ? "an alternate key / mouse button" : "a key", input_name(m, m->capture_button),
                  m->map_all_active ? " \xe2\x80\x94 Map All" : "");
-        text_in(th.warn, line);
+        ui_text_in(th.warn, line);
     }
     draw_kb_profile_notes(th);
 }

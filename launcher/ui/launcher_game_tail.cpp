@@ -22,11 +22,7 @@ void gap(float h) {
 }
 
 void coloured_wrapped(const RezColor& c, const char* text, float w) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
-    ImGui::TextUnformatted(text);
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+    ui_text_wrapped_in(c, text, ImGui::GetCursorPosX() + w);
 }
 
 const char* file_part(const char* path) {

@@ -23,12 +23,6 @@ const char kSaveTitle[] = "Save keyboard profile";
 const char kRenameTitle[] = "Rename keyboard profile";
 const char kDeleteTitle[] = "Delete keyboard profile?";
 
-void text_in(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextUnformatted(text);
-    ImGui::PopStyleColor();
-}
-
 bool is_default(const char* name) { return lps_streq_ci(name, "Default") != 0; }
 
 // The listed spelling of `name`, or null.
@@ -127,7 +121,7 @@ void delete_dialog(LauncherModel* m, const LauncherTheme& th) {
     KbProfileCache& c = g_kb_profiles;
     if (!begin_modal(c.delete_open, kDeleteTitle)) return;
     ImGui::Text("Delete the profile \"%s\"? Every game loses it.", c.selected);
-    text_in(th.text_muted, "The keys in use do not change.");
+    ui_text_in(th.text_muted, "The keys in use do not change.");
     if (ImGui::Button("Cancel", ImVec2(120, 0))) close_modal(c.delete_open);
     ImGui::SameLine();
     const bool act = ImGui::Button("Delete", ImVec2(120, 0));
@@ -178,22 +172,22 @@ bool kb_profile_name_box(const LauncherTheme& th, const char* id, char* out_name
     for (int i = 0; i < c.count && !exists; ++i)
         exists = lps_streq_ci(c.names[i], out_name) && (allow_existing || !lps_streq_ci(c.names[i], c.selected));
     if (!out_name[0]) {
-        text_in(th.warn, "");
+        ui_text_in(th.warn, "");
         return false;
     }
     if (check == 2) {
-        text_in(th.warn, "Default is built in and cannot be replaced.");
+        ui_text_in(th.warn, "Default is built in and cannot be replaced.");
         return false;
     }
     if (check != 0) {
-        text_in(th.warn, "Use letters, digits, spaces and - _ . ( ) +  (32 at most).");
+        ui_text_in(th.warn, "Use letters, digits, spaces and - _ . ( ) +  (32 at most).");
         return false;
     }
     if (exists) {
-        text_in(allow_existing ? th.text_muted : th.warn, exists_message);
+        ui_text_in(allow_existing ? th.text_muted : th.warn, exists_message);
         return allow_existing;
     }
-    text_in(th.text_muted, "");
+    ui_text_in(th.text_muted, "");
     return true;
 }
 
@@ -205,7 +199,7 @@ void draw_kb_profile_row(LauncherModel* m, const LauncherTheme& th, int p) {
                        button_w("Save as...") + button_w("Rename") + button_w("Delete");
     gap_or_new_line(need);
     ImGui::AlignTextToFramePadding();
-    text_in(th.text_muted, "Profile");
+    ui_text_in(th.text_muted, "Profile");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(220.0f);
     char pick[KB_PROFILE_NAME] = "";
@@ -259,7 +253,7 @@ void draw_kb_profile_row(LauncherModel* m, const LauncherTheme& th, int p) {
     if (c.in_use[0]) snprintf(status, sizeof status, "Keys in use: %.32s", c.in_use);
     else snprintf(status, sizeof status, "%s", "Keys in use: not saved as a profile");
     gap_or_new_line(ImGui::CalcTextSize(status).x);
-    text_in(th.text_muted, status);
+    ui_text_in(th.text_muted, status);
 
     save_dialog(m, th, p);
     rename_dialog(m, th);
@@ -284,8 +278,8 @@ void draw_kb_load_file_button(LauncherModel* m, int p) {
 void draw_kb_profile_notes(const LauncherTheme& th) {
     const KbProfileCache& c = g_kb_profiles;
     const double now = ImGui::GetTime();
-    if (now < c.note_until) text_in(c.note_is_error ? th.warn : th.accent2, c.note);
+    if (now < c.note_until) ui_text_in(c.note_is_error ? th.warn : th.accent2, c.note);
     if (now < s_kb_profile_loaded_until)
-        text_in(s_kb_profile_load_ok ? th.accent2 : th.warn,
+        ui_text_in(s_kb_profile_load_ok ? th.accent2 : th.warn,
                 s_kb_profile_load_ok ? "Input Profile Loaded!" : "Not a keybinds profile; keys unchanged.");
 }

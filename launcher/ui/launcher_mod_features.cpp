@@ -84,14 +84,6 @@ void muted(const LauncherTheme& th, const char* text) {
     ImGui::PopStyleColor();
 }
 
-void coloured_wrapped(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text);
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 void header_row(LauncherModel* m, const LauncherTheme& th) {
     const RecompLauncherCModProvider* p = m->mod_provider;
     if (!ps2(m) && p->install_package) {
@@ -109,7 +101,7 @@ void header_row(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SetNextItemWidth(300.0f);
     ImGui::InputTextWithHint("##mod_search", tr(ps2(m) ? "Search mods..." : "Search features, groups, packages..."),
                              m->mod_search, sizeof m->mod_search);
-    if (m->mod_message[0]) coloured_wrapped(th.warn, m->mod_message);
+    if (m->mod_message[0]) ui_text_wrapped_in(th.warn, m->mod_message);
     ImGui::Spacing();
 }
 
@@ -258,7 +250,7 @@ void detail_validation(LauncherModel* m, const LauncherTheme& th, const RecompLa
         d.subject[sizeof d.subject - 1] = d.message[sizeof d.message - 1] = '\0';
         d.package_id[sizeof d.package_id - 1] = d.feature_id[sizeof d.feature_id - 1] = '\0';
         ImGui::PushID(i);
-        coloured_wrapped(d.severity == 2 ? th.warn : th.text_muted, d.message);
+        ui_text_wrapped_in(d.severity == 2 ? th.warn : th.text_muted, d.message);
         char line[400];
         if (d.subject[0]) {
             snprintf(line, sizeof line, tr("Resource: %s"), d.subject);
@@ -304,7 +296,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, const ModFeatureRows
     }
     detail_origin(th, f);
     if (f.stability == 1 || f.stability == 2) {
-        coloured_wrapped(f.stability == 1 ? th.warn : th.accent2,
+        ui_text_wrapped_in(f.stability == 1 ? th.warn : th.accent2,
                          tr(f.stability == 1 ? kExperimentalText : kDeveloperText));
         ImGui::Spacing();
     }
@@ -320,7 +312,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, const ModFeatureRows
     draw_mod_resources(m, f);
     if (f.notice[0]) {
         ImGui::Spacing();
-        coloured_wrapped(f.notice_is_warning ? th.warn : th.text_muted, f.notice);
+        ui_text_wrapped_in(f.notice_is_warning ? th.warn : th.text_muted, f.notice);
     }
     detail_validation(m, th, f);
     ImGui::EndChild();
@@ -432,7 +424,8 @@ int mod_disable_all(LauncherModel* m) {
     }
     char why[256] = "";
     mod_copy_text(why, sizeof why, mod_last_error_text(p->last_error, p->user));
-    for (auto it = done.rbegin(); it != done.rend(); ++it) p->set_feature_enabled(p->user, (*it)->package_id, (*it)->id, 1);
+    for (auto it = done.rbegin(); it != done.rend(); ++it)
+        p->set_feature_enabled(p->user, (*it)->package_id, (*it)->id, 1);
     if (why[0])
         mod_copy_text(m->mod_message, sizeof m->mod_message, why);
     else

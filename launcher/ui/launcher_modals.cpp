@@ -31,14 +31,6 @@ bool begin_modal(const char* title, bool flag, bool* p_open = nullptr, ImGuiWind
 
 // `wrap` as PushTextWrapPos takes it; by default one line. A popup's first
 // frame is narrow: text wrapped at its edge would size it too tall.
-void coloured(const RezColor& c, const char* text, float wrap = -1.0f) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::PushTextWrapPos(wrap);
-    ImGui::TextUnformatted(text);
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 void wrapped(const char* text, float wrap) {
     ImGui::PushTextWrapPos(wrap);
     ImGui::TextUnformatted(text);
@@ -66,7 +58,7 @@ void custom_content(LauncherModel* m) {
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputText("##content_name", m->content_pending_name, sizeof m->content_pending_name);
-    coloured(s_th->text_muted, m->content_pending_path, 0.0f);
+    ui_text_wrapped_in(s_th->text_muted, m->content_pending_path, 0.0f);
     ImGui::TextUnformatted(launcher_i18n_text("This content will be checked before anything is installed."));
     ImGui::BeginDisabled(launcher_model_custom_content_busy(m) || !m->content_pending_name[0]);
     if (named_button("content.import", launcher_i18n_text("Import"), ImVec2(120, 34)) &&
@@ -81,7 +73,7 @@ void custom_content(LauncherModel* m) {
         m->content_name_prompt = 0;
         ImGui::CloseCurrentPopup();
     }
-    if (m->content_message[0]) coloured(s_th->warn, m->content_message, 0.0f);
+    if (m->content_message[0]) ui_text_wrapped_in(s_th->warn, m->content_message, 0.0f);
     ImGui::EndPopup();
 }
 
@@ -100,7 +92,7 @@ void bios_cancel_then_openbios(LauncherModel* m) {
 void bios_buttons(LauncherModel* m, const BiosOps& ops, float wrap) {
     if (m->bios_missing_detail[0]) {
         gap(6);
-        coloured(s_th->warn, m->bios_missing_detail, wrap);
+        ui_text_wrapped_in(s_th->warn, m->bios_missing_detail, wrap);
     }
     gap(12);
     const bool prepare = launcher_model_bios_prepare_available(m) != 0;
@@ -144,9 +136,9 @@ void bios_switch(LauncherModel* m) {
                 wrap);
     gap(8);
     if (!m->bios_pending_path[0]) {
-        coloured(s_th->text_muted, "Selected: OpenBIOS");
+        ui_text_wrapped_in(s_th->text_muted, "Selected: OpenBIOS", -1.0f);
     } else {
-        coloured(s_th->text_muted, "Selected:");
+        ui_text_wrapped_in(s_th->text_muted, "Selected:", -1.0f);
         wrapped(m->bios_pending_path, wrap);
     }
     bios_buttons(m, {launcher_model_bios_confirm_accept, bios_cancel_then_openbios, launcher_model_bios_confirm_cancel},
@@ -169,14 +161,14 @@ void bios_play(LauncherModel* m) {
                 wrap);
     gap(8);
     if (!m->settings.bios_path[0]) {
-        coloured(s_th->text_muted, "Current selection: OpenBIOS");
+        ui_text_wrapped_in(s_th->text_muted, "Current selection: OpenBIOS", -1.0f);
     } else {
-        coloured(s_th->text_muted, "Current selection:");
+        ui_text_wrapped_in(s_th->text_muted, "Current selection:", -1.0f);
         wrapped(m->settings.bios_path, wrap);
     }
-    bios_buttons(m, {launcher_model_bios_play_generate, launcher_model_bios_play_use_openbios,
-                     launcher_model_bios_play_cancel},
-                 wrap);
+    bios_buttons(
+        m, {launcher_model_bios_play_generate, launcher_model_bios_play_use_openbios, launcher_model_bios_play_cancel},
+        wrap);
     ImGui::EndPopup();
 }
 
@@ -189,13 +181,14 @@ void pgo(LauncherModel* m) {
             "generated C is reused; the setup wizard is not run.",
             wrap);
     gap(8);
-    coloured(s_th->warn,
-             "Expect several minutes. Keep this launcher open until training finishes, then the optimized binary "
-             "relaunches.",
-             wrap);
+    ui_text_wrapped_in(
+        s_th->warn,
+        "Expect several minutes. Keep this launcher open until training finishes, then the optimized binary "
+        "relaunches.",
+        wrap);
     gap(6);
-    coloured(s_th->text_muted, "Each peer may run this independently for rollback netplay. Digests must still match.",
-             wrap);
+    ui_text_wrapped_in(s_th->text_muted,
+                       "Each peer may run this independently for rollback netplay. Digests must still match.", wrap);
     gap(12);
     if (named_button("pgo.start", "Start training", ImVec2(160, 32))) launcher_model_pgo_confirm_accept(m);
     ImGui::SameLine();
@@ -211,15 +204,17 @@ void fmv_timing(LauncherModel* m) {
             "does not disable load-delay and does not run PGO training.",
             wrap);
     gap(8);
-    coloured(s_th->warn,
-             "Expect a few minutes for generate + rebuild. The launcher will relaunch the new binary when done.", wrap);
+    ui_text_wrapped_in(
+        s_th->warn, "Expect a few minutes for generate + rebuild. The launcher will relaunch the new binary when done.",
+        wrap);
     gap(6);
-    coloured(s_th->text_muted, "Both peers need the same load_charge_batch setting for matching rollback digests.",
-             wrap);
+    ui_text_wrapped_in(s_th->text_muted,
+                       "Both peers need the same load_charge_batch setting for matching rollback digests.", wrap);
     gap(12);
     if (named_button("fmv.accept", "Generate & rebuild", ImVec2(180, 32))) launcher_model_fmv_timing_confirm_accept(m);
     ImGui::SameLine();
-    if (named_button("fmv.cancel", launcher_i18n_text("Cancel"), ImVec2(100, 32))) launcher_model_fmv_timing_confirm_cancel(m);
+    if (named_button("fmv.cancel", launcher_i18n_text("Cancel"), ImVec2(100, 32)))
+        launcher_model_fmv_timing_confirm_cancel(m);
     ImGui::EndPopup();
 }
 

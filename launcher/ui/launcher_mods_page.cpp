@@ -45,14 +45,6 @@ void muted(const LauncherTheme& th, const char* text, bool wrap = false) {
     ImGui::PopStyleColor();
 }
 
-void coloured(const RezColor& c, const char* text, bool wrap = false) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    if (wrap) ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text);
-    if (wrap) ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 bool read_package(const RecompLauncherCModProvider* p, int index, RecompLauncherCModPackage* out) {
     memset(out, 0, sizeof *out);
     if (!p->package_get(p->user, index, out)) return false;
@@ -83,7 +75,7 @@ void package_header(LauncherModel* m, const LauncherTheme& th) {
     ImGui::InputTextWithHint("##mod_search", tr("Search mods and options..."), m->mod_search, sizeof m->mod_search);
     if (m->mod_message[0]) {
         ImGui::SameLine();
-        coloured(th.warn, m->mod_message);
+        ui_text_in(th.warn, m->mod_message);
     }
     ImGui::Spacing();
 }
@@ -111,7 +103,7 @@ void package_list(LauncherModel* m, const LauncherTheme& th, bool features) {
                  features ? "" : pkg.enabled ? "  [enabled]" : "  [disabled]");
         ImGui::PushID(i);
         if (ImGui::Selectable(label, i == m->mod_package_selected, 0, ImVec2(0.0f, 52.0f))) m->mod_package_selected = i;
-        if (pkg.has_problem) coloured(th.warn, pkg.problem, true);
+        if (pkg.has_problem) ui_text_wrapped_in(th.warn, pkg.problem);
         ImGui::PopID();
     }
     if (!shown) muted(th, tr("No matching packages."));
@@ -188,7 +180,7 @@ void package_options(LauncherModel* m, const LauncherTheme& th, const RecompLaun
         }
         if (first || previous != o.section) {
             ImGui::Spacing();
-            coloured(th.accent, o.section[0] ? o.section : tr("General"));
+            ui_text_in(th.accent, o.section[0] ? o.section : tr("General"));
             ImGui::Separator();
             previous = o.section;
             first = false;
@@ -241,7 +233,7 @@ void package_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
         ImGui::EndChild();
         return;
     }
-    coloured(th.accent2, pkg.name);
+    ui_text_in(th.accent2, pkg.name);
     ImGui::SameLine();
     muted(th, pkg.version);
     if (pkg.authors[0]) draw_linkified_mod_author(pkg.authors, pkg.links, pkg.link_count, th);
@@ -268,7 +260,8 @@ void package_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
             refresh_bios(m);
         }
     }
-    const int versions = p->version_count && p->version_get && p->select_version ? p->version_count(p->user, pkg.id) : 0;
+    const int versions =
+        p->version_count && p->version_get && p->select_version ? p->version_count(p->user, pkg.id) : 0;
     if (versions > 1) {
         ImGui::SameLine();
         ImGui::SetNextItemWidth(170.0f);
@@ -353,7 +346,7 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& th) {
         ImGui::TextUnformatted(m->rom_patch_message);
         ImGui::PopTextWrapPos();
     }
-    if (m->rom_patch_error[0]) coloured(th.accent, m->rom_patch_error, true);
+    if (m->rom_patch_error[0]) ui_text_wrapped_in(th.accent, m->rom_patch_error);
     ImGui::EndChild();
 }
 
@@ -403,7 +396,7 @@ void draw_mod_catalog_diagnostics(LauncherModel* m, const LauncherTheme& th) {
             if (!p->catalog_failure_get(p->user, i, &d)) continue;
             d.message[sizeof d.message - 1] = d.subject[sizeof d.subject - 1] = '\0';
             ImGui::PushID(i);
-            coloured(th.warn, d.message, true);
+            ui_text_wrapped_in(th.warn, d.message);
             if (d.subject[0]) {
                 ImGui::PushTextWrapPos(0.0f);
                 ImGui::TextUnformatted(d.subject);

@@ -21,18 +21,6 @@ namespace {
 const char kRedumperUrl[] = "https://github.com/superg/redumper";
 const char* const kDiscPatterns[6] = {"*.cue", "*.bin", "*.img", "*.iso", "*.car", "*.chd"};
 
-void coloured(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextUnformatted(text);
-    ImGui::PopStyleColor();
-}
-
-void wrapped(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextWrapped("%s", text);
-    ImGui::PopStyleColor();
-}
-
 void space(float h) {
     ImGui::Dummy(ImVec2(0.0f, h));
 }
@@ -40,12 +28,12 @@ void space(float h) {
 void elided(const RezColor& c, const char* text, float width) {
     char shown[1100];
     elide_left(text, width, shown, sizeof shown);
-    coloured(c, shown);
+    ui_text_in(c, shown);
 }
 
 void header(const LauncherTheme& th, const SetupHeader& h) {
-    coloured(th.accent, h.title.c_str());
-    wrapped(th.text_muted, h.note.c_str());
+    ui_text_in(th.accent, h.title.c_str());
+    ui_text_wrapped_in(th.text_muted, h.note.c_str());
     space(10);
 }
 
@@ -54,8 +42,8 @@ void bios_block(LauncherModel* m, const LauncherTheme& th, SetupWording w) {
     const SetupBiosTexts t = setup_bios_texts(w, own);
     setup_wizard_view_mut().bios_heading = t.heading;
     ImGui::TextUnformatted(t.heading);
-    wrapped(th.text_muted, t.hint);
-    coloured(m->bios_ok ? th.good : th.warn, m->bios_ok ? "OK" : "Needed");
+    ui_text_wrapped_in(th.text_muted, t.hint);
+    ui_text_in(m->bios_ok ? th.good : th.warn, m->bios_ok ? "OK" : "Needed");
     ImGui::SameLine();
     const bool set = m->settings.bios_path[0] != '\0';
     elided(set ? th.text : th.text_muted, set ? m->settings.bios_path : t.placeholder, 300.0f);
@@ -74,7 +62,7 @@ void bios_block(LauncherModel* m, const LauncherTheme& th, SetupWording w) {
     }
     ImGui::PopStyleVar();
     if (m->bios_missing_detail[0])
-        wrapped(m->bios_warning || m->bios_needs_build ? th.warn : th.text_muted, m->bios_missing_detail);
+        ui_text_wrapped_in(m->bios_warning || m->bios_needs_build ? th.warn : th.text_muted, m->bios_missing_detail);
     space(12);
     if (browse) request_bios_picker(m, t.pick_title, true);
     if (openbios) launcher_model_request_bios_path(m, "");
@@ -91,11 +79,11 @@ void disc_set_block(LauncherModel* m, const LauncherTheme& th, int step) {
     snprintf(text, sizeof text, "%d of %d located", ready, count);
     v.located = text;
     v.located_warn = ready < count;
-    coloured(ready < count ? th.warn : th.good, text);
+    ui_text_in(ready < count ? th.warn : th.good, text);
     ImGui::SameLine();
-    coloured(th.text_muted, "- all discs are required.");
+    ui_text_in(th.text_muted, "- all discs are required.");
     ImGui::SameLine();
-    coloured(th.text_muted, "(?)");
+    ui_text_in(th.text_muted, "(?)");
     if (ui_item_tooltip_due(UI_DELAY_SHORT)) {
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
@@ -114,7 +102,7 @@ void disc_set_block(LauncherModel* m, const LauncherTheme& th, int step) {
         for (int j = 0; j < count && j < LAUNCHER_MAX_DISCS; ++j) {
             ImGui::PushID(j);
             ImGui::AlignTextToFramePadding();
-            coloured(th.text, launcher_model_disc_label(m, j));
+            ui_text_in(th.text, launcher_model_disc_label(m, j));
             ImGui::SameLine(72.0f);
             const float col = ImGui::GetContentRegionAvail().x - 88.0f - 12.0f;
             const char* suggested = launcher_model_disc_suggested_name(m, j);
@@ -122,20 +110,20 @@ void disc_set_block(LauncherModel* m, const LauncherTheme& th, int step) {
             if (launcher_model_disc_ready(m, j)) {
                 const char* path = launcher_model_disc_path(m, j);
                 elide_left(path, col, shown, sizeof shown);
-                coloured(th.text, shown);
+                ui_text_in(th.text, shown);
                 ui_item_tooltip(UI_DELAY_SHORT, path);
                 v.disc_text[j] = shown;
                 v.disc_tooltip[j] = path;
             } else if (suggested && *suggested) {
                 elide_left(suggested, col, shown, sizeof shown);
-                coloured(th.text_muted, shown);
+                ui_text_in(th.text_muted, shown);
                 char tip[1100];
                 snprintf(tip, sizeof tip, "Look for a file named:\n%s", suggested);
                 ui_item_tooltip(UI_DELAY_SHORT, tip);
                 v.disc_text[j] = shown;
                 v.disc_tooltip[j] = tip;
             } else {
-                coloured(th.text_muted, "(not selected)");
+                ui_text_in(th.text_muted, "(not selected)");
                 v.disc_text[j] = "(not selected)";
             }
             ImGui::SameLine();
@@ -162,7 +150,8 @@ void disc_set_block(LauncherModel* m, const LauncherTheme& th, int step) {
     if (browse >= 0) {
         char title[96];
         setup_format_cut(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)", launcher_model_disc_label(m, browse));
-        PickRequest r = rom_pick_request(m, title, kDiscPatterns, 6, "Disc image (.cue .bin .img .iso .car .chd)", true);
+        PickRequest r =
+            rom_pick_request(m, title, kDiscPatterns, 6, "Disc image (.cue .bin .img .iso .car .chd)", true);
         r.on_done = [m, browse](const char* path) {
             if (path && *path) launcher_model_set_disc_path(m, browse, path);
         };
@@ -187,22 +176,22 @@ void image_block(LauncherModel* m, const LauncherTheme& th, SetupWording w, int 
     ImGui::TextUnformatted(text);
     switch (w) {
     case SETUP_PSX:
-        wrapped(th.text_muted,
+        ui_text_wrapped_in(th.text_muted,
                 "kestrune games need a .cue + .bin dump of the disc, a .chd compressed dump or an official "
                 "re-release image (.car). The number of tracks matters: multitrack discs are usually Redump-style "
                 "dumps, which you can make from your own disc with redumper. A single-track .bin or .iso cannot be "
                 "converted to multitrack.");
         ui_text_link("Open redumper", kRedumperUrl);
         break;
-    case SETUP_GBA: wrapped(th.text_muted, "Select your verified Game Boy Advance ROM (.gba)."); break;
-    case SETUP_SNES: wrapped(th.text_muted, "Select your Super Nintendo ROM (.sfc / .smc)."); break;
-    default: wrapped(th.text_muted, "Select your game ROM file."); break;
+    case SETUP_GBA: ui_text_wrapped_in(th.text_muted, "Select your verified Game Boy Advance ROM (.gba)."); break;
+    case SETUP_SNES: ui_text_wrapped_in(th.text_muted, "Select your Super Nintendo ROM (.sfc / .smc)."); break;
+    default: ui_text_wrapped_in(th.text_muted, "Select your game ROM file."); break;
     }
     const bool verifies = m->profile && m->profile->verify_media == 1;
     const bool needed = !m->image_chosen || strcmp(m->image_size_text, "--") == 0 ||
                         (verifies && (m->disc_check.status == 0 || m->disc_check.status == 3));
     v.image_needed = needed;
-    coloured(needed ? th.warn : th.good, needed ? "Needed" : "OK");
+    ui_text_in(needed ? th.warn : th.good, needed ? "Needed" : "OK");
     ImGui::SameLine();
     elided(th.text, m->image_chosen && m->image_path[0] ? m->image_path : "(none selected)", 360.0f);
     ImGui::SameLine();
@@ -221,7 +210,7 @@ void image_block(LauncherModel* m, const LauncherTheme& th, SetupWording w, int 
                  "handled correctly.",
                  ext);
         v.track_warning = warn;
-        wrapped(th.warn, warn);
+        ui_text_wrapped_in(th.warn, warn);
     }
     if (browse) {
         char title[96];
@@ -247,14 +236,14 @@ void generate_step(LauncherModel* m, const LauncherTheme& th, SetupWording w, in
     else
         snprintf(title, sizeof title, psx ? "%d. Generate from disc" : "%d. Convert raw dump (optional)", step);
     v.generate_title = title;
-    coloured(th.accent, title);
+    ui_text_in(th.accent, title);
     const char* note = m->setup_generate_note && *m->setup_generate_note ? m->setup_generate_note
                        : psx ? "Uses the selected disc image (.cue + track .bin files, or a single-file .bin/.car) "
                                "with the local SDK, then verifies digests against the game identity. Always point "
                                "Generate at the .cue when one exists."
                              : "If your disc image is a raw dump that this game cannot boot directly, convert it "
                                "here. Output is written next to the game.";
-    wrapped(th.text_muted, note);
+    ui_text_wrapped_in(th.text_muted, note);
     const char* label = m->setup_generate_button && *m->setup_generate_button ? m->setup_generate_button
                         : m->build_after_prepare && m->rebuild_game       ? "Generate & rebuild\xE2\x80\xA6"
                         : psx                                              ? "Prepare disc\xE2\x80\xA6"

@@ -23,18 +23,6 @@ const char kToolchainReleasesUrl[] = "https://github.com/quorrel/quorrel-toolcha
 
 SetupWizardView g_view;
 
-void coloured(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextUnformatted(text);
-    ImGui::PopStyleColor();
-}
-
-void wrapped(const RezColor& c, const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
-    ImGui::TextWrapped("%s", text);
-    ImGui::PopStyleColor();
-}
-
 void space(float h) {
     ImGui::Dummy(ImVec2(0.0f, h));
 }
@@ -60,15 +48,16 @@ void request_zip(LauncherModel* m) {
 void offline_block(LauncherModel* m, const LauncherTheme& th) {
     space(8);
     ImGui::TextUnformatted("Toolchain zip");
-    wrapped(th.text_muted, "Choose a cmake-clang-v1-*.zip downloaded from the toolchain project's releases.");
+    ui_text_wrapped_in(th.text_muted,
+                       "Choose a cmake-clang-v1-*.zip downloaded from the toolchain project's releases.");
     ui_text_link("Open quorrel-toolchains releases", kToolchainReleasesUrl);
     space(4);
     const bool set = m->toolchain_zip_path[0] != '\0';
-    coloured(set ? th.good : th.warn, set ? "OK" : "Needed");
+    ui_text_in(set ? th.good : th.warn, set ? "OK" : "Needed");
     ImGui::SameLine();
     char shown[512];
     elide_left(set ? m->toolchain_zip_path : "(none selected)", 320.0f, shown, sizeof shown);
-    coloured(set ? th.text : th.text_muted, shown);
+    ui_text_in(set ? th.text : th.text_muted, shown);
     ImGui::SameLine();
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 6));
     const bool browse = ImGui::Button("Browse zip\xE2\x80\xA6##tc", ImVec2(128, 32));
@@ -82,7 +71,7 @@ bool toolchain_step(LauncherModel* m, const LauncherTheme& th) {
     const bool update = m->toolchain_installed && m->toolchain_update_available && !m->toolchain_update_skipped;
     g_view.update_variant = update;
     const char* title = setup_title_of(m);
-    coloured(th.accent, update ? "Toolchain update" : "Build tools");
+    ui_text_in(th.accent, update ? "Toolchain update" : "Build tools");
     char text[512];
     snprintf(text, sizeof text,
              update ? "%s found a newer portable cmake/clang pack. Update now (recommended), keep your current "
@@ -90,10 +79,10 @@ bool toolchain_step(LauncherModel* m, const LauncherTheme& th) {
                     : "%s builds game sources on your machine. Install the portable cmake/clang pack "
                       "(cmake-clang-v1), or provide a matching zip for offline setup.",
              title);
-    wrapped(th.text_muted, text);
+    ui_text_wrapped_in(th.text_muted, text);
     space(12);
     ImGui::TextUnformatted("1. Portable toolchain");
-    wrapped(th.text_muted,
+    ui_text_wrapped_in(th.text_muted,
             "Automatic download pulls the latest cmake-clang-v1 release and caches it for reuse across titles (no "
             "per-game version pin). Uncheck to browse a local zip instead (for offline machines, grab a release "
             "asset from the repo below).");
@@ -105,10 +94,10 @@ bool toolchain_step(LauncherModel* m, const LauncherTheme& th) {
                  m->toolchain_installed_version[0] ? m->toolchain_installed_version : none,
                  m->toolchain_latest_version[0] ? m->toolchain_latest_version : none);
         g_view.version_text = text;
-        coloured(update ? th.warn : th.good, text);
+        ui_text_in(update ? th.warn : th.good, text);
     }
     space(4);
-    coloured(th.text_muted, "Source / manual download:");
+    ui_text_in(th.text_muted, "Source / manual download:");
     ImGui::SameLine();
     ui_text_link(kToolchainRepoName, kToolchainRepoUrl);
     space(6);
@@ -168,11 +157,11 @@ SetupWizardView& setup_wizard_view_mut() {
 void setup_messages(const LauncherModel* m, const LauncherTheme& th) {
     if (m->job_status[0]) {
         space(8);
-        wrapped(th.good, m->job_status);
+        ui_text_wrapped_in(th.good, m->job_status);
     }
     if (m->job_error[0]) {
         space(6);
-        wrapped(th.warn, m->job_error);
+        ui_text_wrapped_in(th.warn, m->job_error);
     }
 }
 

@@ -38,6 +38,18 @@ ImU32 ui_col(const RezColor& c, float alpha_scale) {
     return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a * alpha_scale));
 }
 
+void ui_text_in(const RezColor& c, const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ui_col(c));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void ui_text_wrapped_in(const RezColor& c, const char* text, float wrap_pos) {
+    ImGui::PushTextWrapPos(wrap_pos);
+    ui_text_in(c, text);
+    ImGui::PopTextWrapPos();
+}
+
 void state_mark(bool ok, const LauncherTheme& th, const RezColor* cross) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float h = ImGui::GetTextLineHeight();
@@ -267,8 +279,8 @@ void hero_boxart_centered(const LauncherTexture& t, float H, float W) {
         dl->AddRectFilled(ImVec2(x, ba.y - 0.052f * l), ImVec2(x + 0.12f * bw, ba.y + 0.1f * bh), ui_col(th.accent),
                           0.03f * l);
     }
-    dl->AddRectFilled(ImVec2(ba.x + 0.16f * bw, ba.y + 0.3f * bh), ImVec2(ba.x + bw - 0.16f * bw, ba.y + bh - 0.16f * bh),
-                      ui_col(th.panel), 0.04f * l);
+    dl->AddRectFilled(ImVec2(ba.x + 0.16f * bw, ba.y + 0.3f * bh),
+                      ImVec2(ba.x + bw - 0.16f * bw, ba.y + bh - 0.16f * bh), ui_col(th.panel), 0.04f * l);
     ImGui::Dummy(ImVec2(w, H));
 }
 

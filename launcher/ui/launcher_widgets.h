@@ -32,6 +32,10 @@ extern char g_cover_line[256];
 extern double g_cover_line_until;
 
 ImU32 ui_col(const RezColor& c, float alpha_scale = 1.0f);
+// `text` in colour c, as the surrounding wrap position has it; the second
+// form wraps at wrap_pos (ImGui's: 0 the window's edge, below 0 nowhere).
+void ui_text_in(const RezColor& c, const char* text);
+void ui_text_wrapped_in(const RezColor& c, const char* text, float wrap_pos = 0.0f);
 
 void kv_row(const char* key, const char* value, const LauncherTheme& theme, bool show_mark, bool ok,
             const RezColor* cross = nullptr);
