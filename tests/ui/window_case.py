@@ -1,5 +1,6 @@
 """What the launcher window tests share: a scratch folder per case, a small
-disc image to hand the host, and the host's result line among its output."""
+disc image to hand the host, the host's result line among its output and a
+raw read of one INI value."""
 import os
 import tempfile
 import unittest
@@ -30,3 +31,18 @@ class ScratchCase(unittest.TestCase):
 def result_line(stdout):
     """The first line that is not the binding load's report of its key file."""
     return next((line for line in stdout.splitlines() if not line.startswith("[Keybinds] ")), "")
+
+
+def ini_value(path, section, key):
+    """A raw read: the value of the first `key` line in the first [section]."""
+    current = None
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+            elif current == section and "=" in line:
+                k, _, v = line.partition("=")
+                if k.strip() == key:
+                    return v.strip()
+    return None

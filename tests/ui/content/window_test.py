@@ -14,7 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from window_case import ScratchCase  # noqa: E402
+from window_case import ScratchCase, ini_value  # noqa: E402
 
 XRUN, HOST, PLAYER, ROM, ASSETS = sys.argv[1:6]
 del sys.argv[1:6]
@@ -24,21 +24,6 @@ def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
-
-
-def ini_value(path, section, key):
-    """A raw read: the value of the first `key` line in the first [section]."""
-    current = None
-    with open(path) as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = line[1:-1]
-            elif current == section and "=" in line:
-                k, _, v = line.partition("=")
-                if k.strip() == key:
-                    return v.strip()
-    return None
 
 
 class DemoImport(ScratchCase):
