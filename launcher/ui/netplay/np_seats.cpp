@@ -242,6 +242,41 @@ void draw_connection_type(const RecompLauncherCNetplayCallbacks* np) {
     if (chosen >= 0 && np->set_connection_type) np->set_connection_type(np->user, ids[chosen]);
 }
 
+// One "Manual ..." row: its label and "(frames)", the switch (locked while
+// `locked`) and the frame count it enables, kept in lo..hi. True when a new
+// count was taken.
+struct FramesRow {
+    const char* label;
+    const char* switch_id;
+    const char* switch_item;
+    const char* tooltip;
+    const char* count_id;
+    const char* count_item;
+    int lo, hi;
+};
+
+bool frames_row(const FramesRow& r, const LauncherTheme& th, bool locked, uint8_t* manual, int32_t* count) {
+    ImGui::TextUnformatted(r.label);
+    ImGui::SameLine();
+    ImGui::TextColored(col(th.text_muted), "(frames)");
+    ImGui::BeginDisabled(locked);
+    bool on = *manual != 0;
+    if (ImGui::Checkbox(r.switch_id, &on)) *manual = on;
+    ui_note_item(r.switch_item);
+    ui_item_tooltip(UI_DELAY_NORMAL, r.tooltip);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!*manual);
+    int value = *count;
+    ImGui::SetNextItemWidth(140.0f);
+    const bool changed = ImGui::InputInt(r.count_id, &value, 1);
+    ui_note_item(r.count_item);
+    const bool taken = changed || ImGui::IsItemDeactivatedAfterEdit();
+    if (taken) *count = clampi(value, r.lo, r.hi);
+    ImGui::EndDisabled();
+    ImGui::EndDisabled();
+    return taken;
+}
+
 } // namespace
 
 void draw_lobby_match_settings(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCNetplayCallbacks* np,
@@ -257,51 +292,23 @@ void draw_lobby_match_settings(LauncherModel* m, const LauncherTheme& th, const 
     ImGui::BeginDisabled(!local_is_host);
     if (np) draw_connection_type(np);
 
-    ImGui::TextUnformatted("Manual Input Delay");
-    ImGui::SameLine();
-    ImGui::TextColored(col(th.text_muted), "(frames)");
-    bool manual = m->manual_delay != 0;
-    if (ImGui::Checkbox("##manual_input_delay", &manual)) m->manual_delay = manual;
-    ui_note_item("lobby_settings.manual_delay");
-    ui_item_tooltip(UI_DELAY_NORMAL,
+    if (frames_row({"Manual Input Delay", "##manual_input_delay", "lobby_settings.manual_delay",
                     "Off (default): at match start the host sets input delay from the highest peer latency in the "
-                    "lobby.\n\nOn: use the frame value to the right for every player.");
-    ImGui::SameLine();
-    ImGui::BeginDisabled(!m->manual_delay);
-    int delay = m->input_delay;
-    ImGui::SetNextItemWidth(140.0f);
-    const bool changed = ImGui::InputInt("##lobby_input_delay", &delay, 1);
-    ui_note_item("lobby_settings.input_delay");
-    if (changed || ImGui::IsItemDeactivatedAfterEdit()) {
-        m->input_delay = clampi(delay, 2, 20);
-        if (np && np->set_input_delay) np->set_input_delay(np->user, m->input_delay);
-    }
-    ImGui::EndDisabled();
+                    "lobby.\n\nOn: use the frame value to the right for every player.",
+                    "##lobby_input_delay", "lobby_settings.input_delay", 2, 20},
+                   th, false, &m->manual_delay, &m->input_delay) &&
+        np && np->set_input_delay)
+        np->set_input_delay(np->user, m->input_delay);
     help_button("?##input_delay_help", kDelayHelp);
 
     ImGui::Spacing();
-    ImGui::TextUnformatted("Manual Input Prediction");
-    ImGui::SameLine();
-    ImGui::TextColored(col(th.text_muted), "(frames)");
-    ImGui::BeginDisabled(!m->rollback);
-    bool manual_p = m->manual_prediction != 0;
-    if (ImGui::Checkbox("##manual_input_prediction", &manual_p)) m->manual_prediction = manual_p;
-    ui_note_item("lobby_settings.manual_prediction");
-    ui_item_tooltip(UI_DELAY_NORMAL,
+    if (frames_row({"Manual Input Prediction", "##manual_input_prediction", "lobby_settings.manual_prediction",
                     "Rollback invent runway P. Off (default): host sets P from peer RTT at match start. On: use the "
-                    "frame value to the right.\n\nLocked when Disable Rollback is on (delay-sync).");
-    ImGui::SameLine();
-    ImGui::BeginDisabled(!m->manual_prediction);
-    int pred = m->input_prediction;
-    ImGui::SetNextItemWidth(140.0f);
-    const bool pchanged = ImGui::InputInt("##lobby_input_prediction", &pred, 1);
-    ui_note_item("lobby_settings.input_prediction");
-    if (pchanged || ImGui::IsItemDeactivatedAfterEdit()) {
-        m->input_prediction = clampi(pred, 2, 16);
-        if (np && np->set_input_prediction) np->set_input_prediction(np->user, m->input_prediction);
-    }
-    ImGui::EndDisabled();
-    ImGui::EndDisabled();
+                    "frame value to the right.\n\nLocked when Disable Rollback is on (delay-sync).",
+                    "##lobby_input_prediction", "lobby_settings.input_prediction", 2, 16},
+                   th, !m->rollback, &m->manual_prediction, &m->input_prediction) &&
+        np && np->set_input_prediction)
+        np->set_input_prediction(np->user, m->input_prediction);
     help_button("?##input_prediction_help", kPredictionHelp);
 
     ImGui::Spacing();
