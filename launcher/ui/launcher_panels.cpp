@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "launcher/ui/launcher_controller_page.h"
 #include "launcher/ui/launcher_controller_panel.h"
 #include "launcher/ui/launcher_game_panel.h"
 #include "launcher/ui/launcher_pak_cards.h"
@@ -31,7 +32,7 @@ const LauncherPanel kPanelRegistry[] = {
     {"system", 1, 1, avail_system, panel_system_draw},
     {"solar", 1, 1, avail_solar, panel_solar_draw},
     {"hotkeys", 1, 2, nullptr, panel_hotkeys_draw},
-    {"controller_config", 2, 2, nullptr, ui_pending_panel_controller_config_draw},
+    {"controller_config", 2, 2, nullptr, panel_controller_config_draw},
     {nullptr, 0, 0, nullptr, nullptr},
 };
 

@@ -12,7 +12,7 @@ const UiPendingRow kPending[] = {
     {"lobby_files_labels", "the items' feature ids", "the lobby mods and files"},
     {"lobby_local_missing_files", "an empty list", "the lobby mods and files"},
     {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
-    {"panel_controller_config_draw", "only the binding section in \"cfg_binds\" (view 2)", "the controller configuration panel"},
+    {"controller_section", "an empty region for cfg_motion, cfg_camera, cfg_zapper, cfg_assist_binds", "the controller page's motion, camera, Zapper and shortcut sections"},
     {"pak_kind_picker", "draws nothing", "the controller page"},
     {"pak_body_transfer", "draws nothing below the Transfer Pak card's heading", "the controller page"},
 };

@@ -42,11 +42,7 @@ int ui_pending_lobby_local_missing_files(LauncherModel*, char* text, size_t size
 }
 void ui_pending_lobby_pick_game_rom(LauncherModel*) {}
 
-// Until the controller page lands, view 2 is its binding section alone.
-void ui_pending_panel_controller_config_draw(LauncherModel* m, const LauncherTheme& th) {
-    if (ImGui::BeginChild("cfg_binds", ImVec2(0.0f, 0.0f), false)) draw_bind_section(m, th);
-    ImGui::EndChild();
-}
+void ui_pending_controller_section(LauncherModel*, const LauncherTheme&, const char*) {}
 
 void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}
 void ui_pending_pak_body_transfer(LauncherModel*, const LauncherTheme&, int) {}

@@ -27,7 +27,8 @@ void ui_pending_lobby_pick_game_rom(LauncherModel* model);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
-void ui_pending_panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
+// The controller page's motion, camera, Zapper and shortcut sections.
+void ui_pending_controller_section(LauncherModel* model, const LauncherTheme& theme, const char* id);
 // The controller panel's cards of later components.
 void ui_pending_pak_kind_picker(LauncherModel* model, int port, float width);
 // The Transfer Pak card's body (its ROM and save choices).
