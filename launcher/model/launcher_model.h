@@ -335,6 +335,24 @@ typedef struct RecompLauncherCCartridgeShare {
     int (*share_save)(void* user, const char* path);
     int (*busy)(void* user);
     const char* pending;
+    /* The cartridge library and the Transfer Pak's shared slots. Every
+       operation may be null: whatever needs a missing one is not offered. */
+    int32_t slot_count;
+    /* Fills the slot's name (96 bytes) and cartridge path (4,096 bytes);
+       non-zero when the slot exists. */
+    int (*get_slot)(void* user, int index, char* name, size_t name_size, char* path,
+                    size_t path_size, int* verified);
+    int (*set_slot_path)(void* user, int slot, const char* path); /* non-zero: accepted */
+    int (*selected_game)(void* user);                             /* 0 none, else 1-based slot */
+    void (*select_game)(void* user, int slot);
+    const char* (*save_path)(void* user);
+    void (*set_save_path)(void* user, const char* path);
+    const char* (*status_text)(void* user);
+    int (*locked)(void* user); /* non-zero while the library must not change */
+    const char* note;
+    int32_t tpak_mode;
+    const char* (*summary)(void* user); /* replaces the game and save choice */
+    int (*ready)(void* user, int which); /* the lobby asks for argument 1 */
 } RecompLauncherCCartridgeShare;
 
 /* ------------------------------------------------------------ peripherals */
