@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 class ScratchDir {
 public:
@@ -36,6 +37,28 @@ public:
 
 private:
     std::string path_;
+};
+
+// A scratch folder that is the working folder while it lives; the one before
+// comes back at its end. With `profiles`, its "profiles" folder is also the
+// keyboard profiles' home.
+class ScratchCwd : public ScratchDir {
+public:
+    explicit ScratchCwd(bool profiles = false) : profiles_(profiles) {
+        if (!getcwd(old_, sizeof old_) || path().empty() || chdir(path().c_str()) != 0) {
+            perror("scratch folder");
+            std::abort();
+        }
+        if (profiles_) setenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR", file("profiles").c_str(), 1);
+    }
+    ~ScratchCwd() {
+        if (profiles_) unsetenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR");
+        if (chdir(old_) != 0) perror("scratch folder: back");
+    }
+
+private:
+    char old_[4096];
+    bool profiles_;
 };
 
 // The whole content of a file, or "<missing>".

@@ -32,6 +32,27 @@ void ImguiHeadless::frame(const std::function<void()>& body) {
     ImGui::Render();
 }
 
+std::string ImguiHeadless::logged(const std::function<void()>& draw) {
+    ctx_->LogBuffer.clear();
+    ImGui::LogToBuffer();
+    draw();
+    std::string text = ctx_->LogBuffer.c_str();
+    ImGui::LogFinish();
+    return text;
+}
+
+std::string ImguiHeadless::window_text(const std::function<void()>& draw, ImVec2 size, const char* name) {
+    std::string text;
+    frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(size.x > 0 && size.y > 0 ? size : ImGui::GetIO().DisplaySize);
+        ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration);
+        text = logged(draw);
+        ImGui::End();
+    });
+    return text;
+}
+
 void ImguiHeadless::frames(int n, const std::function<void()>& body) {
     for (int i = 0; i < n; ++i) frame(body);
 }

@@ -3,6 +3,7 @@
 // set by the test, and the draw lists read back after a frame.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "launcher/ui/imgui_compat.h"
@@ -19,6 +20,13 @@ public:
     void frame(const std::function<void()>& body);
     // Runs n frames of the same body.
     void frames(int n, const std::function<void()>& body);
+    // Inside a frame: runs `draw` with ImGui's log on and returns the text it
+    // drew (clipped rows are not in it; a tooltip's or popup's end stops it).
+    std::string logged(const std::function<void()>& draw);
+    // One frame of `draw` in an undecorated window `name` at (0, 0), `size`
+    // big (0 × 0: the display); the text it drew.
+    std::string window_text(const std::function<void()>& draw, ImVec2 size = ImVec2(0, 0),
+                            const char* name = "##page");
 
     void set_frame_time(float seconds);
     void mouse_move(float x, float y);

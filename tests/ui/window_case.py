@@ -1,6 +1,6 @@
 """What the launcher window tests share: a scratch folder per case, a small
 disc image to hand the host, the host's result line among its output and a
-raw read of one INI value."""
+raw read of one INI value, and a stand-in tool on a PATH of its own."""
 import os
 import tempfile
 import unittest
@@ -26,6 +26,17 @@ class ScratchCase(unittest.TestCase):
         with open(self.path("d.bin"), "wb") as f:
             f.truncate(2352 * 1000)
         return self.path(name)
+
+
+def fake_tool(folder, name, script):
+    """An executable `name` holding `script` in `folder` (made when missing),
+    for a PATH of the test's own; the folder."""
+    os.makedirs(folder, exist_ok=True)
+    tool = os.path.join(folder, name)
+    with open(tool, "w") as f:
+        f.write(script)
+    os.chmod(tool, 0o755)
+    return folder
 
 
 def result_line(stdout):

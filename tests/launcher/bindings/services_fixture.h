@@ -2,6 +2,7 @@
 // pad records as the poll fills them.
 #pragma once
 #include "launcher/model/launcher_input.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +28,16 @@ inline LauncherPhysicalSource pad(int id, const char* name, const char* guid) {
 
 // A fresh folder that is the working folder and the profiles' home while
 // the test runs.
-struct ScratchFolder {
-    char path[64] = "/tmp/binds_services_XXXXXX";
-    char old[4096];
-    ScratchFolder() {
-        EXPECT_NE(mkdtemp(path), nullptr);
-        EXPECT_NE(getcwd(old, sizeof old), nullptr);
-        EXPECT_EQ(chdir(path), 0);
-        setenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR", (std::string(path) + "/profiles").c_str(), 1);
-    }
-    ~ScratchFolder() {
-        EXPECT_EQ(chdir(old), 0);
-        unsetenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR");
-        std::string cmd = std::string("rm -rf ") + path;
-        EXPECT_EQ(system(cmd.c_str()), 0);
-    }
-    bool has(const char* name) const { return access((std::string(path) + "/" + name).c_str(), F_OK) == 0; }
+struct ScratchFolder : ScratchCwd {
+    ScratchFolder() : ScratchCwd(true) {}
+    bool has(const char* name) const { return access(file(name).c_str(), F_OK) == 0; }
     std::string read(const std::string& name) const {
-        std::ifstream f(name[0] == '/' ? name : std::string(path) + "/" + name, std::ios::binary);
+        std::ifstream f(name[0] == '/' ? name : file(name), std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
         return s.str();
     }
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(std::string(path) + "/" + name, std::ios::binary) << text;
+        std::ofstream(file(name), std::ios::binary) << text;
     }
 };

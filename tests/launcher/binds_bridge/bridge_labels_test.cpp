@@ -2,6 +2,7 @@
 #include "launcher/bindings/launcher_binds.h"
 #include "launcher/model/launcher_model_init.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/scratch_dir.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -33,20 +34,7 @@ TEST(BridgeLabels, KeyCodes) {
     }
 }
 
-struct Folder {
-    char path[64] = "/tmp/binds_bridge_XXXXXX";
-    char old[4096];
-    Folder() {
-        EXPECT_NE(mkdtemp(path), nullptr);
-        EXPECT_NE(getcwd(old, sizeof old), nullptr);
-        EXPECT_EQ(chdir(path), 0);
-    }
-    ~Folder() {
-        EXPECT_EQ(chdir(old), 0);
-        std::string cmd = std::string("rm -rf ") + path;
-        EXPECT_EQ(system(cmd.c_str()), 0);
-    }
-};
+using Folder = ScratchCwd;
 
 std::string read_file(const char* path) {
     std::ifstream f(path, std::ios::binary);

@@ -141,42 +141,20 @@ inline int input_named(const LauncherModel* m, const char* name) {
 #include "launcher/ui/launcher_bind_tables.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/ui_items.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace cap {
 
 // A fresh working folder that is also the keyboard profiles' home.
-struct Scratch {
-    char path[64] = "/tmp/ui_capture_XXXXXX";
-    char old[4096];
-    Scratch() {
-        EXPECT_NE(mkdtemp(path), nullptr);
-        EXPECT_NE(getcwd(old, sizeof old), nullptr);
-        EXPECT_EQ(chdir(path), 0);
-        setenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR", (std::string(path) + "/profiles").c_str(), 1);
-    }
-    ~Scratch() {
-        EXPECT_EQ(chdir(old), 0);
-        unsetenv("RUVEVA_ZE_KEYBOARD_PROFILES_DIR");
-        EXPECT_EQ(system((std::string("rm -rf ") + path).c_str()), 0);
-    }
+struct Scratch : ScratchCwd {
+    Scratch() : ScratchCwd(true) {}
 };
 
 // One frame of `draw` in a full window; returns the text it drew (ImGui's
 // log, which a popup's end stops).
 inline std::string frame(ImguiHeadless& gui, const std::function<void()>& draw) {
-    std::string text;
-    gui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("##page", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        draw();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
+    return gui.window_text(draw);
 }
 
 inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }

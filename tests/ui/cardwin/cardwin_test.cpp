@@ -455,10 +455,7 @@ TEST(SavePanel, TabsSlotCountsAndNames) {
     strcpy(p.m->settings.card_path[0], "x/");
     gui.frame([&] {
         page([&] {
-            ImGui::LogToBuffer();
-            panel_save_draw(p.m.get(), p.th);
-            const std::string text = gui.context()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            const std::string text = gui.logged([&] { panel_save_draw(p.m.get(), p.th); });
             EXPECT_NE(text.find("Memory Card 1"), std::string::npos) << text;
         });
     });
@@ -556,10 +553,7 @@ TEST(SavePanel, HostCardsTabbedAndNot) {
         std::string out;
         gui.frame([&] {
             page([&] {
-                ImGui::LogToBuffer();
-                panel_save_draw(p.m.get(), p.th);
-                out = gui.context()->LogBuffer.c_str();
-                ImGui::LogFinish();
+                out = gui.logged([&] { panel_save_draw(p.m.get(), p.th); });
                 EXPECT_EQ(ImGui::GetStyle().Alpha, 1.0f); // the disabled slot's dim ended with it
             });
         });

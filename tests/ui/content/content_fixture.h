@@ -45,18 +45,7 @@ struct ContentCase {
 // One frame of `body` in a 1000 x 860 window at (0, 0); returns the text it
 // drew (ImGui's log: a tooltip's or popup's end stops it).
 inline std::string in_window(ImguiHeadless& gui, const std::function<void()>& body) {
-    std::string text;
-    gui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(1000, 860));
-        ImGui::Begin("##content_case", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        body();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
+    return gui.window_text(body, ImVec2(1000, 860), "##content_case");
 }
 
 inline bool has_item(const char* name) {

@@ -136,18 +136,7 @@ protected:
 
     // One frame of `body` in a full-viewport window; the text it drew.
     std::string frame(const std::function<void()>& body) {
-        std::string text;
-        gui.frame([&] {
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-            ImGui::Begin("home", nullptr, ImGuiWindowFlags_NoDecoration);
-            ImGui::LogToBuffer();
-            body();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-            ImGui::End();
-        });
-        return text;
+        return gui.window_text(body, ImVec2(0, 0), "home");
     }
     std::string panel(Game& g, int frames = 2) {
         std::string text;

@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
 from PIL import Image  # noqa: E402
-from window_case import ScratchCase, result_line  # noqa: E402
+from window_case import ScratchCase, fake_tool, result_line  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -39,11 +39,13 @@ def box(rect, grow=0):
 
 
 class GameWindow(ScratchCase):
-    def run_host(self, script, *flags, path_only=None):
+    def run_host(self, script, *flags, path_only=None, path=None):
         log = self.path("F")
         cmd = [XRUN, "--env", "REZ_SCRIPT=" + script]
         if path_only:
             cmd += ["--path-only", path_only]
+        if path:
+            cmd += ["--path", path]
         cmd += ["--", HOST, "--host", "cdi", "--config", self.dir, "--assets", ASSETS, "--bios", "ok",
                 "--frame-log", log] + list(flags)
         r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
@@ -61,8 +63,10 @@ class GameWindow(ScratchCase):
     def test_verified_disc_gallery_and_modal(self):
         disc = self.write_disc()
         shot = self.path("h.png")
+        # A dialog tool on PATH, so the panel has no fallback row whatever the machine holds.
+        tools = fake_tool(self.path("bin"), "zenity", "#!/bin/sh\nexit 1\n")
         r, frames = self.run_host("wait:3;shot:%s;click-item:game.picture;wait:3;quit" % shot,
-                                  "--disc", disc, "--disc-status", "1")
+                                  "--disc", disc, "--disc-status", "1", path=tools)
         image = png_probe.open_rgb(shot)
         home = self.frame_with([f for f in frames if not f["popups"]], "game.picture")
         picture = item(home, "game.picture")

@@ -152,17 +152,7 @@ protected:
 
     // One frame of `body` in a window `width` wide; the text it drew.
     std::string frame(const std::function<void()>& body, float width = 0) {
-        std::string text;
-        gui.frame([&] {
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(width > 0 ? ImVec2(width, 880) : ImGui::GetIO().DisplaySize);
-            ImGui::Begin("home", nullptr, ImGuiWindowFlags_NoDecoration);
-            ImGui::LogToBuffer();
-            body();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-            ImGui::End();
-        });
+        const std::string text = gui.window_text(body, width > 0 ? ImVec2(width, 880) : ImVec2(0, 0), "home");
         EXPECT_TRUE(gui.stacks_empty());
         return text;
     }

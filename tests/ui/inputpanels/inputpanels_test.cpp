@@ -39,18 +39,7 @@ struct Host {
 
 // One frame of `draw` in a window `width` wide; returns the drawn text.
 std::string frame(ImguiHeadless& gui, const std::function<void()>& draw, float width = 1000.0f) {
-    std::string text;
-    gui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(width, 860.0f));
-        ImGui::Begin("##page", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        draw();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
+    return gui.window_text(draw, ImVec2(width, 860.0f));
 }
 
 void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {

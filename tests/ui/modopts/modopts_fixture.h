@@ -30,17 +30,6 @@ struct ModsCase {
 // One frame of `body` in a window at (0, 0) whose content region is
 // `content_w` wide; returns the text the frame drew (ImGui's log).
 inline std::string in_window(ImguiHeadless& gui, const std::function<void()>& body, float content_w = 700.0f) {
-    std::string text;
-    gui.frame([&] {
-        const ImVec2 pad = ImGui::GetStyle().WindowPadding;
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(content_w + 2.0f * pad.x, 860));
-        ImGui::Begin("##modopts", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        body();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
+    const ImVec2 pad = ImGui::GetStyle().WindowPadding;
+    return gui.window_text(body, ImVec2(content_w + 2.0f * pad.x, 860), "##modopts");
 }

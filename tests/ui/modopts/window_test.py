@@ -13,6 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import fake_tool  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -28,11 +29,8 @@ class ModWidgetsWindow(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             t = os.path.realpath(tmp)
             bin_dir, pack = os.path.join(t, "bin"), os.path.join(t, "pack")
-            os.mkdir(bin_dir)
+            fake_tool(bin_dir, "zenity", FAKE_ZENITY)
             os.mkdir(pack)
-            with open(os.path.join(bin_dir, "zenity"), "w") as f:
-                f.write(FAKE_ZENITY)
-            os.chmod(os.path.join(bin_dir, "zenity"), 0o755)
             shot, log, calls = (os.path.join(t, n) for n in ("a.png", "F", "calls"))
             script = "wait:3;shot:%s;click-item:modopt.flag;wait:3;click-item:files.pack;wait:3;quit" % shot
             r = subprocess.run([XRUN, "--path", bin_dir, "--env", "FAKE_ANSWER=" + pack, "--env", "REZ_SCRIPT=" + script,

@@ -11,6 +11,9 @@ import tempfile
 import tomllib
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_case import fake_tool  # noqa: E402
+
 XRUN, HOST, PACK = (os.path.abspath(sys.argv.pop(1)) for _ in range(3))
 # Optional: the player, its ROM and the demo CUE.
 PLAYER = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 3 else None
@@ -36,10 +39,7 @@ class ModsPageWindow(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             t = os.path.realpath(tmp)
             bin_dir = os.path.join(t, "bin")
-            os.mkdir(bin_dir)
-            with open(os.path.join(bin_dir, "zenity"), "w") as f:
-                f.write(FAKE_ZENITY)
-            os.chmod(os.path.join(bin_dir, "zenity"), 0o755)
+            fake_tool(bin_dir, "zenity", FAKE_ZENITY)
             cue, data = os.path.join(t, "d.cue"), os.path.join(t, "d.bin")
             with open(cue, "w") as f:
                 f.write('FILE "d.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')

@@ -36,11 +36,7 @@ public:
     std::string draw() {
         std::string text;
         frame([&] {
-            GImGui->LogBuffer.clear();
-            ImGui::LogToBuffer();
-            draw_lobby_chat(m, theme, &fake.cb, false);
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
+            text = ui.logged([&] { draw_lobby_chat(m, theme, &fake.cb, false); });
         });
         EXPECT_TRUE(ui.stacks_empty());
         return text;
@@ -160,11 +156,7 @@ TEST_F(NpChat, EmptyAndMissingChats) {
     EXPECT_NE(log.find("Say hello \xE2\x80\x94 everyone in the room sees this."), std::string::npos) << log;
     EXPECT_EQ(m->lobby_chat_last_id, 0);
     frame([&] {
-        GImGui->LogBuffer.clear();
-        ImGui::LogToBuffer();
-        draw_lobby_chat(m, theme, &fake.cb, true);
-        log = GImGui->LogBuffer.c_str();
-        ImGui::LogFinish();
+        log = ui.logged([&] { draw_lobby_chat(m, theme, &fake.cb, true); });
     });
     EXPECT_EQ(log.find("CHAT"), std::string::npos) << log;
     launcher_test_netplay_remove(&fake, "lobby_chat_get");

@@ -33,11 +33,7 @@ public:
     std::string page() {
         std::string text;
         frame([&] {
-            GImGui->LogBuffer.clear();
-            ImGui::LogToBuffer();
-            draw_netplay(m, theme);
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
+            text = ui.logged([&] { draw_netplay(m, theme); });
         });
         EXPECT_TRUE(ui.stacks_empty());
         return text;

@@ -260,20 +260,14 @@ TEST_F(NpSettings, ConnectionTypesLaterNameWinsAndChoosingSends) {
           "conntype.2.id = 6\nconntype.2.name = LAN");
     std::string text;
     frame([&] {
-        ImGui::LogToBuffer();
-        draw_lobby_match_settings(m, theme, &fake.cb, true);
-        text = GImGui->LogBuffer.c_str();
-        ImGui::LogFinish();
+        text = ui.logged([&] { draw_lobby_match_settings(m, theme, &fake.cb, true); });
     });
     EXPECT_NE(text.find("Relay"), std::string::npos) << text;
     EXPECT_EQ(text.find("Direct"), std::string::npos) << text;
     EXPECT_NE(text.find("Connection type"), std::string::npos) << text;
     state("connection_type = 9");
     frame([&] {
-        ImGui::LogToBuffer();
-        draw_lobby_match_settings(m, theme, &fake.cb, true);
-        text = GImGui->LogBuffer.c_str();
-        ImGui::LogFinish();
+        text = ui.logged([&] { draw_lobby_match_settings(m, theme, &fake.cb, true); });
     });
     EXPECT_NE(text.find("Unsupported connection type"), std::string::npos) << text;
 }

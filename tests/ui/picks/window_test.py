@@ -12,6 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
+from window_case import fake_tool  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -50,11 +51,8 @@ class Pick(unittest.TestCase):
 
     def test_both_roads(self):
         bin_dir, empty = self.path("bin"), self.path("empty")
-        os.mkdir(bin_dir)
+        fake_tool(bin_dir, "zenity", FAKE_ZENITY)
         os.mkdir(empty)
-        with open(os.path.join(bin_dir, "zenity"), "w") as f:
-            f.write(FAKE_ZENITY)
-        os.chmod(os.path.join(bin_dir, "zenity"), 0o755)
         old = self.path("old.sav")
         open(old, "w").close()
 

@@ -25,6 +25,7 @@
 #include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace {
@@ -87,19 +88,7 @@ const SourceEntry* find(const std::vector<SourceEntry>& e, const char* label) {
 }
 
 // A working folder of its own for the binding files.
-struct Scratch {
-    char path[64] = "/tmp/ui_players_XXXXXX";
-    char old[4096];
-    Scratch() {
-        EXPECT_NE(mkdtemp(path), nullptr);
-        EXPECT_NE(getcwd(old, sizeof old), nullptr);
-        EXPECT_EQ(chdir(path), 0);
-    }
-    ~Scratch() {
-        EXPECT_EQ(chdir(old), 0);
-        EXPECT_EQ(system((std::string("rm -rf ") + path).c_str()), 0);
-    }
-};
+using Scratch = ScratchCwd;
 
 // A full-window frame around the body.
 void in_window(ImguiHeadless& gui, const std::function<void()>& body, int frames = 2) {

@@ -31,18 +31,7 @@ struct Cdi {
 // popup window's end stops it, so those are checked by their window).
 inline std::string page_frame(ImguiHeadless& gui, const std::function<void()>& draw, float width = 1000.0f,
                               float height = 860.0f) {
-    std::string text;
-    gui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(width, height));
-        ImGui::Begin("##page", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::LogToBuffer();
-        draw();
-        text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
-        ImGui::End();
-    });
-    return text;
+    return gui.window_text(draw, ImVec2(width, height));
 }
 
 // The drawn child window whose name ends in "/<id>_xxxxxxxx".

@@ -14,7 +14,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase, ini_value  # noqa: E402
+from window_case import ScratchCase, fake_tool, ini_value  # noqa: E402
 
 XRUN, HOST, PLAYER, ROM, CUE, ASSETS = sys.argv[1:7]
 del sys.argv[1:7]
@@ -78,11 +78,7 @@ class PlayerBiosRoad(ScratchCase):
         shutil.copy(os.path.join(os.path.dirname(CUE), cue.split('"')[1]), d)
         with open(self.path("demo.cue"), "w") as f:
             f.write(cue)
-        os.mkdir(self.path("bin"))
-        zenity = self.path("bin/zenity")
-        with open(zenity, "w") as f:
-            f.write(FAKE_ZENITY)
-        os.chmod(zenity, 0o755)
+        fake_tool(self.path("bin"), "zenity", FAKE_ZENITY)
         self.cfg = self.path("player.cfg")
 
     def player(self, script):
