@@ -6,10 +6,10 @@
 
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_theme.h"
+#include "launcher/ui/ui_shared.h"
 
-// The Auto Map run of the generic table: the next input and its player, -1
-// when idle.
-extern int s_automap_i;
+// The Auto Map run of the generic table: its player, -1 when idle (the next
+// input, s_automap_i, is in ui_shared.h).
 extern int s_automap_player;
 // ImGui time until which "Input Profile Saved!" shows.
 extern double s_profile_saved_until;

@@ -6,15 +6,13 @@
 #include "launcher/model/launcher_labels.h"
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_theme.h"
+#include "launcher/ui/ui_shared.h"
 
 // kViewNames lives with the model's labels.
 
 // The game panel's request to scroll the disc note into the body.
 extern bool g_disc_note_reveal;
 extern float g_disc_note_top, g_disc_note_bottom;
-// The lobby page's settings copy; cleared when the view follows the lobby.
-extern bool g_lobby_settings_synced;
-extern bool s_lobby_rom_dismissed;
 
 void draw_ui(LauncherModel* model, const LauncherTheme& theme, int window_width);
 void draw_footer(LauncherModel* model, const LauncherTheme& theme);

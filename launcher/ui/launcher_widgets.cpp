@@ -301,12 +301,6 @@ int fold(unsigned char c) {
 }
 } // namespace
 
-int lps_streq_ci(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (fold((unsigned char)*a) != fold((unsigned char)*b)) return 0;
-    return *a == *b;
-}
-
 int setup_plat_contains_ci(const char* hay, const char* needle) {
     if (!*hay) return 0;
     if (!*needle) return 1;

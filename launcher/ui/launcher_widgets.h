@@ -55,7 +55,8 @@ RuiPlayerTabsLook dash_tabs_look(const LauncherTheme& theme);
 void image_fit(const LauncherTexture& texture, float box_w, float box_h);
 void hero_boxart_centered(const LauncherTexture& texture, float box_h, float box_w);
 void draw_cover_line(const LauncherTheme& theme, float left, float right, float bottom);
-int lps_streq_ci(const char* a, const char* b);
+// The model's comparison (launcher_names.h), which the pages share.
+extern "C" int lps_streq_ci(const char* a, const char* b);
 int setup_plat_contains_ci(const char* haystack, const char* needle);
 // Until the dashboards' registry is built the caller passes it.
 const LauncherPanel* find_composed(const LauncherPanel* registry, const char* const* list, const char* id,

@@ -1,6 +1,6 @@
 // State the launcher's views share with the frame loop: the run's theme,
-// the shared textures, the polled gamepads and the mod binding capture.
-// Main thread only.
+// the shared textures, the polled gamepads, the mod binding capture and the
+// flags the shell and the pages set for each other. Main thread only.
 #pragma once
 #include <string>
 
@@ -52,6 +52,15 @@ struct UiModBindingCapture {
 };
 extern UiModBindingCapture s_mod_binding_capture;
 void ui_mod_binding_capture_reset();
+
+// The controller page's Auto Map run: the next input, -1 when idle; the pad
+// navigation stays off while it runs (launcher_bind_tables.cpp).
+extern int s_automap_i;
+// The lobby page's settings copy and its dismissed game-copy prompt; the
+// frame and the footer clear them when the view leaves the lobby
+// (launcher_frame.cpp).
+extern bool g_lobby_settings_synced;
+extern bool s_lobby_rom_dismissed;
 
 // Calls the host's frame hook when one is set (a null model outside the
 // launcher run).

@@ -12,6 +12,11 @@ int ui_service_note(const char* group, const char* name, void (*fn)()) {
     return static_cast<int>(rows().size()) - 1;
 }
 
+int ui_service_note_object(const char* group, const char* name, const void* object) {
+    rows().push_back({group, name, nullptr, object});
+    return static_cast<int>(rows().size()) - 1;
+}
+
 const std::vector<UiServiceRow>& ui_service_rows() { return rows(); }
 
 void (*ui_service_find(const char* name))() {
