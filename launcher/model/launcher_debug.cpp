@@ -34,6 +34,8 @@ char* g_cmds[kMaxCommands];
 int g_cmd_count;
 int g_cmd_index;
 int g_wait_frames;
+// Steps the script's end waits after its last click (see click_at).
+int g_settle_frames;
 int g_key_held; // SDL keycode down since the last step, 0 none
 bool g_wait_play;
 bool g_resume_after_launch;
@@ -106,6 +108,10 @@ void release_key(const LauncherPlatform* p) {
 }
 
 void click_at(const LauncherPlatform* p, float x, float y, int button) {
+    // The GUI sees the press in the next frame and the release (which
+    // presses a button) in the one after: a click that ends the script still
+    // reaches its control.
+    g_settle_frames = 2;
     int ix = (int)x, iy = (int)y;
     if (!window_hidden(p)) SDL_WarpMouseInWindow(p->window, ix, iy);
     push_mouse(p, ix, iy, button);
@@ -362,7 +368,7 @@ bool run_model_command(LauncherModel* m, const char* cmd, bool* quit, bool* retr
 void launcher_debug_init_script(const char* text) {
     memset(g_script, 0, sizeof g_script);
     memset(g_cmds, 0, sizeof g_cmds);
-    g_cmd_count = g_cmd_index = g_wait_frames = 0;
+    g_cmd_count = g_cmd_index = g_wait_frames = g_settle_frames = 0;
     g_wait_play = g_resume_after_launch = g_active = false;
     s_text[0] = '\0';
     if (!text || !*text) return;
@@ -429,7 +435,14 @@ int launcher_debug_step_impl(LauncherPlatform* p, LauncherModel* m) {
         --g_wait_frames;
         return 0;
     }
-    if (g_cmd_index >= g_cmd_count) return 1;
+    if (g_cmd_index >= g_cmd_count) {
+        if (g_settle_frames > 0) {
+            --g_settle_frames;
+            return 0;
+        }
+        return 1;
+    }
+    g_settle_frames = 0;
     const char* cmd = g_cmds[g_cmd_index];
     if (!m && !is_free_command(cmd)) return 0;
     ++g_cmd_index;

@@ -62,4 +62,22 @@ TEST_F(ScriptClickItem, AnUnknownNameEndsTheScript) {
     EXPECT_EQ(SDL_PollEvent(&e), 0) << "no click";
 }
 
+// The GUI takes a click's press in the next frame and its release (which
+// presses a button) in the one after, so a click that ends the script keeps
+// it running for two more steps; any other last command ends it at once.
+TEST_F(ScriptClickItem, AClickThatEndsTheScriptReachesItsControl) {
+    LauncherPlatform p{};
+    const struct {
+        const char* script;
+        int steps_to_end;
+    } cases[] = {{"click:10,10", 4}, {"click:10,10;size:0x0", 3}, {"size:0x0", 2}};
+    for (const auto& c : cases) {
+        launcher_debug_init_script(c.script);
+        int steps = 1;
+        while (launcher_debug_step_impl(&p, nullptr) == 0 && steps < 10) ++steps;
+        EXPECT_EQ(steps, c.steps_to_end) << c.script;
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 } // namespace
