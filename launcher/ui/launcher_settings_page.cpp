@@ -15,7 +15,8 @@
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/settings_input.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/settings_psx.h"
+#include "launcher/ui/ui_items.h"
 
 bool g_settings_two_col = false;
 bool g_psx_compact_settings = false;
@@ -47,19 +48,30 @@ void draw_psx_tabs(LauncherModel* m, const LauncherTheme& th) {
     last_settings_frame = n;
     if (!ImGui::BeginTabBar("Settings tabs")) return;
     const ImGuiTabItemFlags first = n != prev + 1 ? ImGuiTabItemFlags_SetSelected : 0;
-    if (ImGui::BeginTabItem(launcher_i18n_text("General"), nullptr, first)) {
-        ui_pending_draw_psx_settings_page(m, th, 0);
+    // Each tab is noted before its page draws, as the page's items follow it.
+    bool open = ImGui::BeginTabItem(launcher_i18n_text("General"), nullptr, first);
+    ui_note_item("psx.tab.general");
+    if (open) {
+        draw_psx_settings_page(m, th, 0);
         ImGui::EndTabItem();
     }
-    if (ImGui::BeginTabItem(launcher_i18n_text("Display"))) {
-        ui_pending_draw_psx_settings_page(m, th, 1);
+    open = ImGui::BeginTabItem(launcher_i18n_text("Display"));
+    ui_note_item("psx.tab.display");
+    if (open) {
+        draw_psx_settings_page(m, th, 1);
         ImGui::EndTabItem();
     }
-    if (ui_pending_psx_has_pgxp_page(m) && ImGui::BeginTabItem(launcher_i18n_text("PGXP"))) {
-        ui_pending_draw_psx_settings_page(m, th, 2);
-        ImGui::EndTabItem();
+    if (psx_has_pgxp_page(m)) {
+        open = ImGui::BeginTabItem(launcher_i18n_text("PGXP"));
+        ui_note_item("psx.tab.pgxp");
+        if (open) {
+            draw_psx_settings_page(m, th, 2);
+            ImGui::EndTabItem();
+        }
     }
-    if (ImGui::BeginTabItem(launcher_i18n_text("Hotkeys"))) {
+    open = ImGui::BeginTabItem(launcher_i18n_text("Hotkeys"));
+    ui_note_item("psx.tab.hotkeys");
+    if (open) {
         panel_hotkeys_draw(m, th);
         ImGui::EndTabItem();
     }

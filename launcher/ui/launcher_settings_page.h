@@ -56,6 +56,9 @@ void draw_shader_row(LauncherModel* model, const LauncherTheme& theme);
 
 // The system panel (launcher_system_panel.cpp).
 void panel_system_draw(LauncherModel* model, const LauncherTheme& theme);
+// The panel's content without its child: host rows, or the heading and the
+// named system file or the BIOS row.
+void draw_system_body(LauncherModel* model, const LauncherTheme& theme);
 void draw_system_controls(LauncherModel* model, const LauncherTheme& theme);
 void draw_named_system_file(LauncherModel* model, const LauncherTheme& theme);
 void draw_host_system(LauncherModel* model);

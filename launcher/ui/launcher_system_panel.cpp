@@ -50,22 +50,24 @@ void host_row_changed(LauncherModel* m, const RecompLauncherCHostControls* hc, i
 } // namespace
 
 void panel_system_draw(LauncherModel* m, const LauncherTheme& th) {
-    if (ui_begin_panel("system", 0.0f, true)) {
-        const RecompLauncherCHostControls* hc = launcher_backend_host_controls();
-        if (hc && hc->row_count > 0) {
-            draw_host_system(m);
-        } else {
-            eyebrow_tracked(launcher_i18n_text("SYSTEM"));
-            if (m->bios_file_name) {
-                ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(14.0f, 8.0f));
-                draw_named_system_file(m, th);
-                ImGui::PopStyleVar();
-            } else {
-                draw_system_controls(m, th);
-            }
-        }
-    }
+    if (ui_begin_panel("system", 0.0f, true)) draw_system_body(m, th);
     ui_end_panel();
+}
+
+void draw_system_body(LauncherModel* m, const LauncherTheme& th) {
+    const RecompLauncherCHostControls* hc = launcher_backend_host_controls();
+    if (hc && hc->row_count > 0) {
+        draw_host_system(m);
+        return;
+    }
+    eyebrow_tracked(launcher_i18n_text("SYSTEM"));
+    if (m->bios_file_name) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(14.0f, 8.0f));
+        draw_named_system_file(m, th);
+        ImGui::PopStyleVar();
+    } else {
+        draw_system_controls(m, th);
+    }
 }
 
 void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {

@@ -10,6 +10,7 @@
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/launcher_video_rows.h"
+#include "launcher/ui/settings_psx.h"
 
 namespace {
 
@@ -313,6 +314,11 @@ void draw_full_order(LauncherModel* m, const LauncherTheme& th) {
 
 void draw_display_controls(LauncherModel* m, const LauncherTheme& th) {
     eyebrow_tracked(launcher_i18n_text("DISPLAY"));
+    if (g_psx_compact_settings) {
+        if (!launcher_model_internal_resolution_offered(m)) psx_package_group(m, "psx.enhancement.internal-resolution");
+        psx_runtime_rows(m, "display", "Picture", nullptr, true);
+        if (!psx_has_pgxp_page(m)) psx_package_group(m, "psx.enhancement.pgxp");
+    }
     if (is_ps2_host(m)) {
         row_fullscreen(m, th);
         return;

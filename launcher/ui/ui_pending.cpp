@@ -5,8 +5,6 @@ namespace {
 
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"draw_psx_settings_page", "draws nothing (PlayStation Settings tabs)", "the PlayStation settings pages"},
-    {"psx_has_pgxp_page", "false: no PGXP tab", "the PlayStation settings pages"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
     {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
     {"lobby_files_labels", "the items' feature ids", "the lobby mods and files"},

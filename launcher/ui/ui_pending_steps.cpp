@@ -9,10 +9,6 @@
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_shared.h"
 
-void ui_pending_draw_psx_settings_page(LauncherModel*, const LauncherTheme&, int) {}
-bool ui_pending_psx_has_pgxp_page(const LauncherModel*) {
-    return false;
-}
 void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_draw_lobby(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_lobby_files_labels(const char* items, char* out, size_t size) {

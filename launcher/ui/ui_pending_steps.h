@@ -15,8 +15,6 @@
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-void ui_pending_draw_psx_settings_page(LauncherModel* model, const LauncherTheme& theme, int page);
-bool ui_pending_psx_has_pgxp_page(const LauncherModel* model);
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
 // The lobby's files: labels of a member's ";"-separated items (their feature

@@ -65,14 +65,20 @@ int feature_get(void* user, int index, RecompLauncherCModFeature* out) {
     record(f, {"feature_get", std::to_string(index)});
     if (index < 0 || index >= (int)f->features.size()) return 0;
     *out = f->features[index];
-    auto it = f->options.find(out->id);
-    out->option_count = it == f->options.end() ? 0 : (int32_t)it->second.size();
+    const std::vector<RecompLauncherCModOption>* list = f->options_of(out->package_id, out->id);
+    out->option_count = list ? (int32_t)list->size() : 0;
     return 1;
+}
+
+// Counts a write; false for the one to refuse.
+bool write_taken(LauncherTestMods* f) {
+    return ++f->writes != f->refuse_write;
 }
 
 int set_feature_enabled(void* user, const char* package_id, const char* feature_id, int on) {
     LauncherTestMods* f = self(user);
     record(f, {"set_feature_enabled", text(package_id), text(feature_id), std::to_string(on)});
+    if (!write_taken(f)) return 0;
     const std::string key = text(package_id) + "/" + text(feature_id);
     for (const std::string& r : f->refuse_enable)
         if (r == key) return 0;
@@ -128,9 +134,9 @@ int option_get(void* user, const char* package_id, const RecompLauncherCModFeatu
                RecompLauncherCModOption* out) {
     LauncherTestMods* f = self(user);
     record(f, {"option_get", text(package_id), text(feature->id), std::to_string(index)});
-    auto it = f->options.find(feature->id);
-    if (it == f->options.end() || index < 0 || index >= (int)it->second.size()) return 0;
-    *out = it->second[index];
+    const std::vector<RecompLauncherCModOption>* list = f->options_of(package_id, feature->id);
+    if (!list || index < 0 || index >= (int)list->size()) return 0;
+    *out = (*list)[(size_t)index];
     return 1;
 }
 
@@ -148,8 +154,10 @@ int set_option(void* user, const char* package_id, const RecompLauncherCModFeatu
                const RecompLauncherCModOption* option, const char* value) {
     LauncherTestMods* f = self(user);
     record(f, {"set_option", text(package_id), text(feature->id), text(option->id), text(value)});
-    if (!f->set_option_answer) return 0;
-    if (RecompLauncherCModOption* o = f->option(feature->id, option->id)) put(o->value_text, value);
+    if (!write_taken(f) || !f->set_option_answer) return 0;
+    if (std::vector<RecompLauncherCModOption>* list = f->options_of(package_id, feature->id))
+        for (RecompLauncherCModOption& o : *list)
+            if (!strcmp(o.id, option->id)) put(o.value_text, value);
     return 1;
 }
 
@@ -285,6 +293,12 @@ RecompLauncherCModOption* LauncherTestMods::option(const char* feature_id, const
     for (RecompLauncherCModOption& o : it->second)
         if (!strcmp(o.id, option_id)) return &o;
     return nullptr;
+}
+
+std::vector<RecompLauncherCModOption>* LauncherTestMods::options_of(const char* package_id, const char* feature_id) {
+    auto it = options.find(std::string(package_id ? package_id : "") + "/" + (feature_id ? feature_id : ""));
+    if (it == options.end()) it = options.find(feature_id ? feature_id : "");
+    return it == options.end() ? nullptr : &it->second;
 }
 
 RecompLauncherCModResource* LauncherTestMods::resource(const char* feature_id, const char* resource_id) {

@@ -15,7 +15,8 @@
 struct LauncherTestMods {
     RecompLauncherCModProvider provider{};
     std::vector<RecompLauncherCModFeature> features;
-    std::map<std::string, std::vector<RecompLauncherCModOption>> options;     // by feature id
+    // By feature id, or by "package/feature", which wins where both exist.
+    std::map<std::string, std::vector<RecompLauncherCModOption>> options;
     std::map<std::string, std::vector<RecompLauncherCModChoice>> choices;     // by option id
     std::map<std::string, std::vector<RecompLauncherCModResource>> resources; // by feature id
     // Packages for the installed-packages view, with their options.
@@ -25,6 +26,10 @@ struct LauncherTestMods {
     int remove_answer = 1;
     int set_option_answer = 1;
     int set_resource_answer = 1;
+    // The n-th write (set_option or set_feature_enabled, counted from 1) is
+    // refused; 0 refuses none.
+    int refuse_write = 0;
+    int writes = 0;
     std::string error = "The fake provider refused.";
 
     std::mutex lock; // import_resource runs on the prepare worker
@@ -39,6 +44,8 @@ struct LauncherTestMods {
     // The recorded lines that start with `prefix`.
     std::vector<std::string> calls_of(const std::string& prefix);
     RecompLauncherCModOption* option(const char* feature_id, const char* option_id);
+    // The option list of a feature of a package; null when it has none.
+    std::vector<RecompLauncherCModOption>* options_of(const char* package_id, const char* feature_id);
     RecompLauncherCModResource* resource(const char* feature_id, const char* resource_id);
 };
 

@@ -13,6 +13,7 @@
 //                      [--system-files] [--fixed-controller] [--peripherals] [--tpak N]
 //                      [--setup] [--toolchain none|installed|update] [--discs N] [--prepare]
 //                      [--cdi-images BIOS,CUE]
+//                      [--pgxp] [--refuse N] [--resolutions LIST]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -43,6 +44,10 @@
 // --content picks their mode. Its mod provider gains the feature
 // "psx.audio.low-latency"/"low-latency-audio" with a "target_ms" option
 // over 20..180, in steps of --buffer-step (5 unless given).
+// fake-all's mod provider also carries the PlayStation settings pages'
+// packages (tests/ui/psx_pages_fake.h), with the feature "pgxp" under
+// --pgxp; --refuse N refuses its n-th set_option or set_feature_enabled;
+// --resolutions LIST ("1,2,1080") is the internal-resolution offer.
 // --cards DIR gives the host the fake card service over DIR/card1.mcd and
 // DIR/card2.mcd (read at start, written on Save Card) and a card reader.
 // --setup runs a host other than CD-i in setup mode; --toolchain, --discs,
@@ -77,6 +82,7 @@
 #include "tests/support/launcher_netplay_fake.h"
 #include "tests/ui/homecards_doubles.h"
 #include "tests/ui/play_doubles.h"
+#include "tests/ui/psx_pages_fake.h"
 #include "tests/ui/settings_dump.h"
 #include "tests/support/virtual_pads.h"
 #include "tests/ui/setup_doubles.h"
@@ -93,7 +99,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--content all|folders-only|no-import|review] [--buffer-step N] [--cards DIR] "
                       "[--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH] "
                       "[--system-files] [--fixed-controller] [--peripherals] [--tpak N] "
-                      "[--setup] [--toolchain none|installed|update] [--discs N] [--prepare] [--cdi-images BIOS,CUE]\n";
+                      "[--setup] [--toolchain none|installed|update] [--discs N] [--prepare] [--cdi-images BIOS,CUE] "
+                      "[--pgxp] [--refuse N] [--resolutions LIST]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -288,6 +295,9 @@ int main(int argc, char** argv) {
     const char* content_mode = nullptr;
     const char* buffer_step = nullptr;
     const char* cards_dir = nullptr;
+    const char* refuse = nullptr;
+    const char* resolutions = nullptr;
+    bool pgxp = false;
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
@@ -322,6 +332,8 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--toolchain") == 0 ? &setup.toolchain
                              : strcmp(a, "--discs") == 0 ? &setup.discs
                              : strcmp(a, "--cdi-images") == 0 ? &setup.cdi_images
+                             : strcmp(a, "--refuse") == 0 ? &refuse
+                             : strcmp(a, "--resolutions") == 0 ? &resolutions
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -343,6 +355,8 @@ int main(int argc, char** argv) {
             setup.prepare = true;
         } else if (strcmp(a, "--mod-widgets-probe") == 0) {
             g_mod_probe = true;
+        } else if (strcmp(a, "--pgxp") == 0) {
+            pgxp = true;
         } else if (!value) {
             return usage("unknown argument", a);
         } else if (i + 1 >= argc || !*argv[i + 1]) {
@@ -363,11 +377,15 @@ int main(int argc, char** argv) {
     static LauncherTestNetplay netplay;
     static LauncherTestMods mods;
     static LauncherTestContent content;
-    if ((call_log || g_mod_probe || content_mode || buffer_step) && strcmp(host_name, "fake-all") != 0)
+    if ((call_log || g_mod_probe || content_mode || buffer_step || pgxp || refuse || resolutions) &&
+        strcmp(host_name, "fake-all") != 0)
         return usage(call_log       ? "--call-log needs"
                      : g_mod_probe  ? "--mod-widgets-probe needs"
                      : content_mode ? "--content needs"
-                                    : "--buffer-step needs",
+                     : buffer_step  ? "--buffer-step needs"
+                     : pgxp         ? "--pgxp needs"
+                     : refuse       ? "--refuse needs"
+                                    : "--resolutions needs",
                      "--host fake-all");
     LauncherTestContentMode mode = LauncherTestContentMode::all;
     if (content_mode && !launcher_test_content_mode(content_mode, &mode)) return usage("bad value of", "--content");
@@ -389,6 +407,12 @@ int main(int argc, char** argv) {
     } else if (strcmp(host_name, "fake-all") == 0) {
         launcher_test_host_fake_all(&host, config_dir ? config.c_str() : nullptr, &mods);
         launcher_test_host_add_content(&host, &content);
+        psx_pages_fake_add(&mods, pgxp);
+        char* end = nullptr;
+        const long nth = refuse ? strtol(refuse, &end, 10) : 0;
+        if (refuse && (nth < 1 || nth > 1000000 || *end)) return usage("bad value of", "--refuse");
+        mods.refuse_write = (int)nth;
+        if (!psx_pages_fake_host(&host, resolutions)) return usage("bad value of", "--resolutions");
     } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
     }
