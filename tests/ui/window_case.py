@@ -1,6 +1,8 @@
 """What the launcher window tests share: a scratch folder per case, a small
 disc image to hand the host, the host's result line among its output and a
-raw read of one INI value, and a stand-in tool on a PATH of its own."""
+raw read of one INI value, a stand-in tool on a PATH of its own, and a
+frame log read back."""
+import json
 import os
 import tempfile
 import unittest
@@ -57,3 +59,9 @@ def ini_value(path, section, key):
                 if k.strip() == key:
                     return v.strip()
     return None
+
+
+def frame_log(path):
+    """The frame log's lines as JSON records, in order."""
+    with open(path) as f:
+        return [json.loads(line) for line in f]

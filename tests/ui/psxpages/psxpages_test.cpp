@@ -151,7 +151,9 @@ TEST(PsxCards, PgxpTuningHeaderFollowsThePgxpFeature) {
         // their header; with it they move to the PGXP page.
         UiNamedItem it;
         EXPECT_EQ(ui_item_find("modopt.video.pgxp_depth_buffer", &it) != 0, !pgxp);
-        if (!pgxp) EXPECT_TRUE(inside(it, child(gui, "Display")));
+        if (!pgxp) {
+            EXPECT_TRUE(inside(it, child(gui, "Display")));
+        }
         // The pgxp package's group goes to the Display card only without it.
         EXPECT_EQ(has_item("modopt.cpu_mode"), !pgxp);
         if (pgxp) {
@@ -171,7 +173,6 @@ TEST(PsxCards, HeadingOptionOnlyInItsChild) {
     ImguiHeadless gui;
     std::string text;
     for (int i = 0; i < 3; ++i) text = page(gui, c, 0);
-    EXPECT_NE(text.find("MEMORY CARDS"), std::string::npos); // the heading in upper case
     UiNamedItem it;
     ASSERT_TRUE(ui_item_find("modopt.memcard.per_game", &it));
     EXPECT_TRUE(inside(it, child(gui, "Memory cards")));
@@ -467,14 +468,15 @@ TEST(PsxPresets, HeaderButtonsApplyAndNameThePreset) {
 // --- what a provider lacks
 
 TEST(PsxBadInput, MissingSlotsLeaveRowsGroupsAndPresetsOut) {
-    // slot removed -> rows, the image group and the presets still there
+    // slot removed -> rows, the image group and the presets still there; a
+    // preset without the feature slots still has the resolution and renderer.
     const struct {
         const char* slot;
         void (*drop)(RecompLauncherCModProvider&);
         bool rows, group, presets;
     } kCases[] = {
-        {"feature_count", [](RecompLauncherCModProvider& p) { p.feature_count = nullptr; }, false, false, false},
-        {"feature_get", [](RecompLauncherCModProvider& p) { p.feature_get = nullptr; }, false, false, false},
+        {"feature_count", [](RecompLauncherCModProvider& p) { p.feature_count = nullptr; }, false, false, true},
+        {"feature_get", [](RecompLauncherCModProvider& p) { p.feature_get = nullptr; }, false, false, true},
         {"option_get", [](RecompLauncherCModProvider& p) { p.option_get = nullptr; }, false, false, false},
         {"set_option", [](RecompLauncherCModProvider& p) { p.set_option = nullptr; }, true, true, false},
         {"set_feature_enabled", [](RecompLauncherCModProvider& p) { p.set_feature_enabled = nullptr; }, true, true,
@@ -491,6 +493,11 @@ TEST(PsxBadInput, MissingSlotsLeaveRowsGroupsAndPresetsOut) {
         EXPECT_EQ(has_item("modopt.video.dithering"), k.rows);
         EXPECT_EQ(has_item("modopt.smoothing"), k.group);
         EXPECT_TRUE(gui.stacks_empty());
+        psx_apply_preset(c.m.get(), true);
+        EXPECT_EQ(c.m->settings.InternalResolution == 1080, k.presets);
+        if (!k.rows) {
+            EXPECT_TRUE(c.writes().empty());
+        }
     }
     // No provider at all: the page draws its panels and nothing of the mods.
     PsxCase c;

@@ -5,7 +5,6 @@ host with a checked disc: the tabs of the first Settings frame, a click at the
 cards in two columns and the preset header's two buttons in its shot; then,
 with the PGXP feature and a provider that refuses its third write, the PGXP
 tab and a Best preset stopped after two writes with the provider's error."""
-import json
 import os
 import subprocess
 import sys
@@ -13,17 +12,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase  # noqa: E402
+from window_case import ScratchCase, frame_log  # noqa: E402
 import unittest  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
 TABS = ["psx.tab.general", "psx.tab.display", "psx.tab.pgxp", "psx.tab.hotkeys"]
-
-
-def frames_of(path):
-    with open(path) as f:
-        return [json.loads(line) for line in f]
 
 
 def item(frame, name):
@@ -50,7 +44,7 @@ class PsxPages(ScratchCase):
         self.assertNotIn("unknown item", r.stderr)
         with open(calls) as f:
             writes = [line.rstrip("\n") for line in f if line.startswith("set_")]
-        return [f for f in frames_of(log) if f["view"] == 1], writes
+        return [f for f in frame_log(log) if f["view"] == 1], writes
 
     def check_png(self, path):
         self.assertEqual(subprocess.run(["pngcheck", "-q", path]).returncode, 0, path)
