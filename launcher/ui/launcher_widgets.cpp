@@ -19,11 +19,6 @@ bool usable(const LauncherTexture& t) {
     return t.id != 0 && t.width > 0 && t.height > 0;
 }
 
-const LauncherTheme& frame_theme() {
-    static LauncherTheme fallback = *launcher_theme_for_game(&fallback, nullptr);
-    return g_th ? *g_th : fallback;
-}
-
 // Bytes of the UTF-8 character led by c, 1 for anything but a lead byte.
 int lead_len(unsigned char c) {
     if ((c & 0xE0) == 0xC0) return 2;
@@ -33,6 +28,11 @@ int lead_len(unsigned char c) {
 }
 
 } // namespace
+
+const LauncherTheme& frame_theme() {
+    static LauncherTheme fallback = *launcher_theme_for_game(&fallback, nullptr);
+    return g_th ? *g_th : fallback;
+}
 
 ImU32 ui_col(const RezColor& c, float alpha_scale) {
     return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a * alpha_scale));

@@ -41,6 +41,8 @@ void kv_row(const char* key, const char* value, const LauncherTheme& theme, bool
             const RezColor* cross = nullptr);
 void state_mark(bool ok, const LauncherTheme& theme, const RezColor* cross = nullptr);
 void eyebrow_tracked(const char* heading);
+// The current frame's theme, or the default one where no frame set it.
+const LauncherTheme& frame_theme();
 bool neon_cta(const char* id, const char* label, const ImVec2& size, bool enabled, bool arrow);
 void draw_dot(bool on, ImU32 on_colour, ImU32 off_colour);
 // 1.86 has no child flags: the border is the one child option it takes.

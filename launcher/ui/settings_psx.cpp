@@ -18,7 +18,6 @@
 #include "launcher/ui/settings_audio.h"
 #include "launcher/ui/settings_input.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_shared.h"
 
 const char kPsxSettingsPackage[] = "psx.runtime.settings";
 
@@ -35,11 +34,6 @@ const char kPresetTooltip[] =
 const char kPgxpAddonTooltip[] =
     "The visual vertex and texture corrections work independently. This add-on also enables its saved CPU "
     "propagation and precise-culling options. Precise culling can change game math.";
-
-const LauncherTheme& theme() {
-    static const LauncherTheme plain{};
-    return g_th ? *g_th : plain;
-}
 
 bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -234,7 +228,7 @@ void psx_package_group(LauncherModel* m, const char* package_id) {
         ImGui::PushID(f.id);
         if (ImGui::CollapsingHeader(launcher_i18n_text(f.name), ImGuiTreeNodeFlags_DefaultOpen)) {
             ImGui::BeginDisabled(!can);
-            row_label_right(pgxp ? "CPU/culling add-on" : "Enabled", theme(), ImGui::GetFrameHeight());
+            row_label_right(pgxp ? "CPU/culling add-on" : "Enabled", frame_theme(), ImGui::GetFrameHeight());
             bool on = f.enabled != 0;
             const bool clicked = ImGui::Checkbox("##enabled", &on);
             if (pgxp) ui_item_tooltip(UI_DELAY_NORMAL, kPgxpAddonTooltip);

@@ -9,10 +9,6 @@
 
 namespace {
 
-template <size_t N> void put(char (&to)[N], const char* text) {
-    snprintf(to, N, "%s", text);
-}
-
 struct Adder {
     LauncherTestMods* mods;
     std::string key; // "package/feature" of the feature being filled
@@ -20,12 +16,12 @@ struct Adder {
     void feature(const char* package_id, const char* id, const char* name, int enabled, const char* notice = "") {
         RecompLauncherCModFeature f;
         memset(&f, 0, sizeof f);
-        put(f.package_id, package_id);
-        put(f.id, id);
-        put(f.name, name);
-        put(f.package_name, name);
-        put(f.group, !strcmp(package_id, "psx.runtime.settings") ? "Runtime" : "Display");
-        put(f.notice, notice);
+        snprintf(f.package_id, sizeof f.package_id, "%s", package_id);
+        snprintf(f.id, sizeof f.id, "%s", id);
+        snprintf(f.name, sizeof f.name, "%s", name);
+        snprintf(f.package_name, sizeof f.package_name, "%s", name);
+        snprintf(f.group, sizeof f.group, "%s", !strcmp(package_id, "psx.runtime.settings") ? "Runtime" : "Display");
+        snprintf(f.notice, sizeof f.notice, "%s", notice);
         f.enabled = enabled;
         mods->features.push_back(f);
         key = std::string(package_id) + "/" + id;
@@ -35,11 +31,11 @@ struct Adder {
                                      const char* section = "") {
         RecompLauncherCModOption o;
         memset(&o, 0, sizeof o);
-        put(o.id, id);
-        put(o.label, label);
-        put(o.value_text, value);
-        put(o.default_text, value);
-        put(o.section, section);
+        snprintf(o.id, sizeof o.id, "%s", id);
+        snprintf(o.label, sizeof o.label, "%s", label);
+        snprintf(o.value_text, sizeof o.value_text, "%s", value);
+        snprintf(o.default_text, sizeof o.default_text, "%s", value);
+        snprintf(o.section, sizeof o.section, "%s", section);
         o.kind = kind;
         mods->options[key].push_back(o);
         return mods->options[key].back();
@@ -54,8 +50,8 @@ struct Adder {
         for (const char* v : values) {
             RecompLauncherCModChoice c;
             memset(&c, 0, sizeof c);
-            put(c.value, v);
-            put(c.label, v);
+            snprintf(c.value, sizeof c.value, "%s", v);
+            snprintf(c.label, sizeof c.label, "%s", v);
             list.push_back(c);
         }
     }
