@@ -19,7 +19,13 @@ namespace {
 
 float icon_width(const RuiTabIcon* icons, int i) {
     if (!icons) return 16;
-    return icons[i].kind == 1 ? 0.0f : icons[i].kind == 2 ? 22.0f : 16.0f;
+    return icons[i].kind == 1 ? 0.0f : icons[i].kind == 2 || icons[i].kind == 3 ? 22.0f : 16.0f;
+}
+
+// A rounded box with a tail at its lower left.
+void paint_speech_bubble(ImDrawList* dl, ImVec2 c, ImU32 col) {
+    dl->AddRectFilled(ImVec2(c.x - 8, c.y - 6), ImVec2(c.x + 8, c.y + 4), col, 3.0f);
+    dl->AddTriangleFilled(ImVec2(c.x - 5, c.y + 3), ImVec2(c.x + 1, c.y + 3), ImVec2(c.x - 6, c.y + 8), col);
 }
 
 void paint_pad_glyph(ImDrawList* dl, ImVec2 c, ImU32 col) {
@@ -57,6 +63,10 @@ void paint_tab(int i, bool is_sel, const char* label, float text_w, const bool* 
         text_x = start + 16;
     } else if (kind == 2) {
         paint_pad_glyph(dl, ImVec2(start + 8, cy), marked ? look.mark_on : look.mark_off);
+        text_x = start + 22;
+    } else if (kind == 3) {
+        const ImU32 col = mark_colours ? mark_colours[i] : marked ? look.mark_on : look.mark_off;
+        paint_speech_bubble(dl, ImVec2(start + 8, cy), col);
         text_x = start + 22;
     } else if (kind != 1) {
         text_x = start + 16;

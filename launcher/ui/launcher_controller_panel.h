@@ -6,8 +6,8 @@
 #include "launcher/model/launcher_theme.h"
 #include "launcher/ui/launcher_widgets.h"
 
-// One tab's icon: 0 status dot, 1 none, 2 gamepad glyph; other values keep
-// the dot's room empty.
+// One tab's icon: 0 status dot, 1 none, 2 gamepad glyph, 3 speech bubble
+// (in its mark colour); other values keep the dot's room empty.
 struct RuiTabIcon {
     int32_t kind;
 };

@@ -273,7 +273,7 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
     if (!s.is_host && s.cannot_launch) {
         char label[96];
         snprintf(label, sizeof label, "Select %s\xE2\x80\xA6", noun(m));
-        if (neon_cta("##lobby_select_rom", label, ImVec2(210, 46), true, true)) ui_pending_lobby_pick_game_rom(m);
+        if (neon_cta("##lobby_select_rom", label, ImVec2(210, 46), true, true)) lobby_pick_game_rom(m);
         ui_item_tooltip(UI_DELAY_NORMAL, "The match cannot start until you select your copy of the game.");
     } else if (!s.is_host) {
         const char* t = launcher_i18n_text("Waiting for the host to start\xE2\x80\xA6");

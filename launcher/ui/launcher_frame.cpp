@@ -24,6 +24,7 @@
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_host_modal.h"
 #include "launcher/ui/netplay/np_list.h"
+#include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_shell_modals.h"
 #include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/launcher_panels.h"
@@ -216,7 +217,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
         ui_end_panel();
         break;
     }
-    case 7: ui_pending_draw_lobby(m, th); break;
+    case 7: draw_lobby(m, th); break;
     case 8: draw_netplay_mode_page(m, th); break;
     case 9: draw_netplay_signin_page(m, th); break;
     case 10: draw_custom_content(m, th); break;

@@ -6,10 +6,11 @@ namespace {
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
     {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
-    {"draw_lobby", "draws nothing (view 7)", "the netplay lobby room"},
     {"lobby_files_labels", "the items' feature ids", "the lobby mods and files"},
     {"lobby_local_missing_files", "an empty list", "the lobby mods and files"},
-    {"lobby_pick_game_rom", "does nothing", "the netplay lobby room"},
+    {"draw_cartridge_library", "draws nothing", "the cartridge library"},
+    {"draw_lobby_mods_popup", "draws nothing", "the lobby mods and files"},
+    {"draw_lobby_mod_files_popup", "draws nothing", "the lobby mods and files"},
     {"controller_section", "an empty region for cfg_motion, cfg_camera, cfg_zapper, cfg_assist_binds", "the controller page's motion, camera, Zapper and shortcut sections"},
     {"pak_kind_picker", "draws nothing", "the controller page"},
     {"pak_body_transfer", "draws nothing below the Transfer Pak card's heading", "the controller page"},

@@ -16,12 +16,17 @@
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
 void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
-void ui_pending_draw_lobby(LauncherModel* model, const LauncherTheme& theme);
 // The lobby's files: labels of a member's ";"-separated items (their feature
 // ids) joined by ", ", and the local player's missing files (none yet).
 void ui_pending_lobby_files_labels(const char* items, char* out, size_t size);
 int ui_pending_lobby_local_missing_files(LauncherModel* model, char* text, size_t size);
-void ui_pending_lobby_pick_game_rom(LauncherModel* model);
+// The lobby side panel's and seats panel's cartridge library.
+void ui_pending_draw_cartridge_library(LauncherModel* model, bool always_open);
+// The room's "Lobby Mods" and "Mod files needed" popups.
+struct LobbySnapshot;
+void ui_pending_draw_lobby_mods_popup(LauncherModel* model, const LauncherTheme& theme, const LobbySnapshot& snapshot);
+void ui_pending_draw_lobby_mod_files_popup(LauncherModel* model, const LauncherTheme& theme,
+                                           const LobbySnapshot& snapshot);
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).

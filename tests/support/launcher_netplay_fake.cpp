@@ -170,13 +170,13 @@ int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     X(sign_in_state) X(connection_type)
 #define NP_VOID0_LIST(X)                                                                                               \
     X(refresh_lobbies) X(automatch_leave) X(match_accepted) X(poll)                               \
-    X(cancel_mod_downloads) X(lobby_mods_changed) X(clear_swap_result) X(sign_out)
+    X(cancel_mod_downloads) X(lobby_mods_changed) X(sign_out)
 #define NP_TEXT0_LIST(X)                                                                                               \
     X(lobby_url) X(error_text) X(address_text) X(lobby_error) X(account_name) X(account_handle) X(sign_in_error)      \
     X(automatch_error) X(connection_type_label)
 #define NP_VOID1_LIST(X)                                                                                               \
-    X(handoff_notify) X(set_mods_ready) X(kick_member) X(set_input_delay) X(set_rollback) X(set_input_prediction)     \
-    X(set_multitap_analog) X(set_lobby_kind) X(answer_swap) X(set_spectators_allowed) X(set_guest_cards_allowed)      \
+    X(handoff_notify) X(set_mods_ready) X(set_input_delay) X(set_rollback) X(set_input_prediction)     \
+    X(set_multitap_analog) X(set_lobby_kind) X(set_spectators_allowed) X(set_guest_cards_allowed)      \
     X(set_list_source) X(answer_match) X(set_connection_type) X(network_switch_a) X(set_ready) X(network_switch_b)
 #define NP_INT1_LIST(X)                                                                                                \
     X(announce_room_size) X(missing_mod_count) X(download_mod) X(mod_download_progress) X(request_seat)               \
@@ -321,18 +321,63 @@ void fake_leave(void* u) {
     if (f->lobby_socket >= 0) close(f->lobby_socket);
     f->lobby_socket = -1;
 }
+// The member rows whose slot is `slot` (a name-less row counts as empty).
+std::vector<int> members_at(LauncherTestNetplay* f, int slot) {
+    std::vector<int> out;
+    for (int i = 0, n = rows(f, "member"); i < n; ++i) {
+        const std::string p = "member." + std::to_string(i) + ".";
+        const char* name = tval(f, p + "name");
+        if (name && *name && ival(f, p + "slot", -100) == slot) out.push_back(i);
+    }
+    return out;
+}
+void put_member(LauncherTestNetplay* f, int row, int slot) {
+    const std::string p = "member." + std::to_string(row) + ".";
+    const int first = ival(f, "first_spectator_slot");
+    f->values[p + "slot"] = std::to_string(slot);
+    f->values[p + "in_spectator_table"] = first >= 1 && slot >= first ? "1" : "0";
+}
+// A move that answers 0 exchanges the two slots' members.
 int fake_move_member(void* u, int from, int to) {
-    log_call(F(u), "move_member(" + std::to_string(from) + "," + std::to_string(to) + ")");
-    return ival(F(u), "move_member");
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "move_member(" + std::to_string(from) + "," + std::to_string(to) + ")");
+    const int r = ival(f, "move_member");
+    if (r != 0) return r;
+    const std::vector<int> a = members_at(f, from), b = members_at(f, to);
+    for (int i : a) put_member(f, i, to);
+    for (int i : b) put_member(f, i, from);
+    return 0;
+}
+// A kicked member's row loses its name.
+void fake_kick_member(void* u, int slot) {
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "kick_member(" + std::to_string(slot) + ")");
+    for (int i : members_at(f, slot)) f->values["member." + std::to_string(i) + ".name"] = "";
+}
+// incoming_swap = NAME,SLOT until answered.
+void fake_answer_swap(void* u, int accept) {
+    log_call(F(u), "answer_swap(" + std::to_string(accept) + ")");
+    F(u)->values.erase("incoming_swap");
+}
+void fake_clear_swap_result(void* u) {
+    log_call(F(u), "clear_swap_result()");
+    F(u)->values["swap_state"] = "0";
 }
 int fake_start_match(void* u, LauncherSettings*) {
     log_call(F(u), "start_match()");
     return ival(F(u), "start_match");
 }
 int fake_incoming_swap(void* u, char* name, size_t size, int* slot) {
-    int r = fake_copy_out(F(u), "incoming_swap", name, size);
-    if (slot) *slot = ival(F(u), "incoming_swap_slot");
-    return r;
+    LauncherTestNetplay* f = F(u);
+    log_call(f, "incoming_swap(" + std::to_string(size) + ")");
+    const char* v = tval(f, "incoming_swap");
+    if (!v) return 0;
+    const std::string whole = v;
+    const size_t comma = whole.rfind(',');
+    const std::string who = comma == std::string::npos ? whole : whole.substr(0, comma);
+    if (name && size) snprintf(name, size, "%s", who.c_str());
+    if (slot && comma != std::string::npos) *slot = (int)strtol(whole.c_str() + comma + 1, nullptr, 0);
+    return 1;
 }
 void fake_set_memory_card(void* u, int state, int offer) {
     log_call(F(u), "set_memory_card(" + std::to_string(state) + "," + std::to_string(offer) + ")");
@@ -368,6 +413,7 @@ const Entry kEntries[] = {
                                     NP_ENTRY(mod_transfer_error) NP_ENTRY(relay_info) NP_ENTRY(room_size_for)
                                         NP_ENTRY(session_pending) NP_ENTRY(view_changed) NP_ENTRY(create_lobby)
                                             NP_ENTRY(move_member) NP_ENTRY(start_match) NP_ENTRY(incoming_swap)
+                                            NP_ENTRY(kick_member) NP_ENTRY(answer_swap) NP_ENTRY(clear_swap_result)
                                                 NP_ENTRY(set_memory_card) NP_ENTRY(report_message)
                                                     NP_ENTRY(connection_type_get)};
 
@@ -412,6 +458,7 @@ void launcher_test_netplay_init(LauncherTestNetplay* f) {
     NP_SET(mod_transfer_error) NP_SET(relay_info) NP_SET(room_size_for) NP_SET(session_pending);
     NP_SET(view_changed) NP_SET(create_lobby) NP_SET(move_member) NP_SET(start_match) NP_SET(incoming_swap);
     NP_SET(set_memory_card) NP_SET(report_message) NP_SET(connection_type_get);
+    NP_SET(kick_member) NP_SET(answer_swap) NP_SET(clear_swap_result);
     NP_SET(leave) NP_SET(connect) NP_SET(lobby_chat_send) NP_SET(server_chat_send) NP_SET(clear_lobby_error) NP_SET(launch_done);
 #undef NP_SET
     f->mods = RecompLauncherCModProvider{};

@@ -12,8 +12,12 @@
 //   connect_connecting = 1       connect sets is_connecting to 1
 //   create_lobby = 0             a created lobby binds the endpoint's UDP
 //                                port until leave (-4 when it cannot)
+//   incoming_swap = Bob,1        a swap request from Bob in slot 1 until
+//                                answer_swap answers it
 // A chat send that answers 0 appends the line as the local player's; a
-// cleared lobby error is gone; launch_done ends the reported start.
+// cleared lobby error is gone; launch_done ends the reported start; a move
+// answering 0 exchanges the members of the two slots; a kick empties the
+// slot's name; clear_swap_result sets swap_state to 0.
 // Values take \xHH escapes. Every call is logged as name(args), texts
 // JSON-quoted, and the log is cleared when a frame begins.
 #pragma once

@@ -13,6 +13,8 @@
 #include "launcher/ui/launcher_verdict.h"
 #include "launcher/ui/launcher_job_steps.h"
 #include "launcher/ui/netplay/np_host_modal.h"
+#include "launcher/ui/launcher_frame.h"
+#include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_pages.h"
 #include "launcher/ui/launcher_bind_tables.h"
 
@@ -105,6 +107,56 @@ void write_cards(FrameLogJson& j, const LauncherModel*, const LauncherPlatform*)
 
 // The netplay pages: the view, ImGui's clock, the shared model fields, the
 // online card and this frame's host calls.
+// The lobby room: the last room frame's snapshot figures (null before the
+// room is drawn), its side tab, popups and the swap refusal's seconds left.
+void write_room(FrameLogJson& j, const LauncherModel* m) {
+    const NpRoomFrame& r = np_room_frame();
+    j.key("snapshot");
+    if (r.frame > 0) {
+        const LobbySnapshot& s = r.snapshot;
+        j.begin_object();
+        const struct {
+            const char* key;
+            int value;
+        } ints[] = {{"seated", s.seated},
+                    {"max_players", s.max_players},
+                    {"spectator_count", s.spectator_count},
+                    {"first_spectator_slot", s.first_spectator_slot},
+                    {"not_ready_count", s.not_ready_count},
+                    {"files_count", s.files_count},
+                    {"missing_count", s.missing_count},
+                    {"drawn_frame", r.frame}};
+        for (const auto& i : ints) {
+            j.key(i.key);
+            j.integer(i.value);
+        }
+        const struct {
+            const char* key;
+            bool value;
+        } flags[] = {{"cannot_launch", s.cannot_launch}, {"is_host", s.is_host},  {"psx_link", s.psx_link},
+                     {"unread", r.unread},               {"tabs", r.tabs}};
+        for (const auto& b : flags) {
+            j.key(b.key);
+            j.boolean(b.value);
+        }
+        j.key("not_ready_names");
+        j.text(s.not_ready_names);
+        j.end_object();
+    } else {
+        j.null();
+    }
+    j.key("lobby_side_tab");
+    if (m) j.integer(m->lobby_side_tab);
+    else j.null();
+    j.key("lobby_settings_open");
+    j.boolean(m && m->lobby_settings_open);
+    j.key("rom_dismissed");
+    j.boolean(s_lobby_rom_dismissed);
+    j.key("swap_decline_left");
+    const double left = ImGui::GetCurrentContext() ? s_swap_decline_until - ImGui::GetTime() : 0.0;
+    j.number(left > 0 ? left : 0.0);
+}
+
 void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) {
     const NpPageState& st = np_page_state();
     j.key("view");
@@ -215,6 +267,7 @@ void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) 
         j.key(b.key);
         j.boolean(b.value);
     }
+    write_room(j, m);
 }
 
 // The controller panel: the player tab and each seat's source.

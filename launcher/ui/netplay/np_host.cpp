@@ -145,8 +145,16 @@ void np_display_text(const char* in, char* out, size_t size) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     const unsigned char* s = (const unsigned char*)in;
     const size_t n = strlen(in);
-    std::string clean;
-    clean.reserve(n < size ? n : size);
+    // The filtered text on the stack for the usual sizes, so reading names
+    // each frame allocates nothing.
+    char stack[1024];
+    std::string heap;
+    char* clean = stack;
+    if (size > sizeof stack) {
+        heap.resize(size);
+        clean = &heap[0];
+    }
+    size_t used = 0;
     for (size_t i = 0; i < n;) {
         unsigned cp = 0;
         size_t len = utf8_char(s + i, n - i, &cp);
@@ -158,9 +166,11 @@ void np_display_text(const char* in, char* out, size_t size) {
         } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0xE000 && cp <= 0xF8FF)) {
             piece = kReplacement, piece_len = 3;
         }
-        if (clean.size() + piece_len + 1 > size) break; // cut at the last whole character
-        clean.append(piece, piece_len);
+        if (used + piece_len + 1 > size) break; // cut at the last whole character
+        memcpy(clean + used, piece, piece_len);
+        used += piece_len;
         i += len;
     }
-    emoji_display(clean.c_str(), out, size);
+    clean[used] = '\0';
+    emoji_display(clean, out, size);
 }

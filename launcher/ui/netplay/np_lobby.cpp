@@ -6,6 +6,7 @@
 
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_seats.h"
+#include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/ui_pending_steps.h"
 
@@ -61,12 +62,8 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
     }
 
     for (int i = 0; np->member_get && i < n; ++i) {
-        RecompLauncherCNetplayMember mem{};
-        if (!np->member_get(np->user, i, &mem)) continue;
-        mem.name[sizeof mem.name - 1] = '\0';
-        mem.account_id[sizeof mem.account_id - 1] = '\0';
-        mem.country_code[sizeof mem.country_code - 1] = '\0';
-        mem.files_to_select[sizeof mem.files_to_select - 1] = '\0';
+        RecompLauncherCNetplayMember mem;
+        if (!np_read_member(np, i, &mem)) continue;
         if (mem.in_spectator_table) {
             const int k = mem.slot - s->first_spectator_slot;
             if (s->spectator_count > 0 && k >= 0 && k < s->spectator_count) {
@@ -112,4 +109,66 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
 void np_lobby_seat_views(const LobbySnapshot& s, LobbySeatView out[2]) {
     out[0] = {s.seats, s.seat_taken, s.max_players, 0, false, "P"};
     out[1] = {s.spectators, s.spectator_taken, s.spectator_count, s.first_spectator_slot, true, "S"};
+}
+
+bool np_lobby_psx(const LauncherModel* m) {
+    return m && m->profile && m->profile->console_id && strcmp(m->profile->console_id, "psx") == 0;
+}
+
+int np_lobby_card_state(const LauncherModel* m) {
+    if (!m || !m->settings.card_enabled[0]) return 0;
+    return m->settings.card_path[0][0] && m->settings.host_card_enabled[0] ? 2 : 1;
+}
+
+bool np_lobby_chat_unread(LauncherModel* m, const RecompLauncherCNetplayCallbacks* np) {
+    const int n = np && np->lobby_chat_count && np->lobby_chat_get ? np->lobby_chat_count(np->user) : 0;
+    int32_t newest = 0, other = 0;
+    bool any = false, from_other = false;
+    for (int i = 0; i < n; ++i) {
+        RecompLauncherCNetplayChatMessage msg;
+        if (!np_read_lobby_chat(np, i, &msg)) continue;
+        any = true;
+        newest = msg.sequence;
+        if (!msg.from_self && !msg.system_message && !recomp_moderation_is_ignored(msg.sender_account_id)) {
+            other = msg.sequence;
+            from_other = true;
+        }
+    }
+    if (!any) {
+        m->lobby_chat_last_id = 0;
+        m->lobby_chat_newest_id = 0;
+        return false;
+    }
+    const bool backwards = newest < m->lobby_chat_newest_id;
+    m->lobby_chat_newest_id = newest;
+    if (backwards) {
+        m->lobby_chat_last_id = 0; // a new room
+        return from_other;
+    }
+    return from_other && other > m->lobby_chat_last_id;
+}
+
+const char* np_lobby_bios_line(const LobbySnapshot& s, bool* good) {
+    bool any = false, host_seated = false, host_openbios = false, all_scph = true;
+    for (int i = 0; i < s.max_players && i < 8; ++i) {
+        if (!s.seat_taken[i]) continue;
+        const RecompLauncherCNetplayMember& mem = s.seats[i];
+        // No report counts as OpenBIOS without a dump.
+        const bool openbios = !mem.bios_reported || mem.uses_openbios;
+        const bool scph = mem.bios_reported && mem.has_scph1001;
+        any = true;
+        if (mem.is_host) host_seated = true, host_openbios = openbios;
+        if (!scph) all_scph = false;
+    }
+    if (good) *good = true;
+    if (!any || !host_seated) return nullptr;
+    if (host_openbios)
+        return "Host has selected OpenBIOS for this session.\nNote: Save states are not cross compatible with "
+               "SCPH1001 and OpenBIOS sessions";
+    if (all_scph)
+        return "All users agree on proprietary BIOS SCPH1001.bin for this session.\nNote: Save states are not cross "
+               "compatible with SCPH1001 and OpenBIOS sessions";
+    if (good) *good = false;
+    return "1 or more users lacks proprietary BIOS, using OpenBIOS for this session instead.\nNote: Save states are "
+           "not cross compatible with SCPH1001 and OpenBIOS sessions";
 }

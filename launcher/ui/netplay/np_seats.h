@@ -52,3 +52,13 @@ void np_seat_latency(const LobbySeatView& table, int row, char* out, size_t size
 // The Kick cell: true when the button acts; tooltip names the action or why
 // it cannot.
 bool np_seat_kick(const LobbySeatView& table, int row, bool local_is_host, bool have_kick, const char** tooltip);
+
+// One row of a seat table inside its BeginTable: drop target, drag handle,
+// Slot, Player (flag, name, player menu, P2's card toggle), Status, Latency
+// and Kick. The row's slot is table.base + row.
+void draw_lobby_seat_row(LauncherModel* model, const LauncherTheme& theme,
+                         const RecompLauncherCNetplayCallbacks* record, const LobbySeatView& table, int row,
+                         const LobbySeatView* tables, int table_count, bool local_is_host, float line_height);
+// Whether the local player may drag this row.
+bool np_seat_draggable(const LobbySeatView& table, int row, bool local_is_host,
+                       const RecompLauncherCNetplayCallbacks* record);
