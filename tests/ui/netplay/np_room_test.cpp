@@ -2,6 +2,7 @@
 // swap refusal window, "Game ROM needed", the unread mark and the BIOS lines.
 #include <string.h>
 
+#include "launcher/model/launcher_profiles.h"
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/launcher_frame.h"
@@ -264,6 +265,59 @@ TEST_F(NpRoom, LinkRoomWithThreeSeatsListsP3AndTheEmptyNote) {
     state("member.2.name = Cy");
     text = draw();
     EXPECT_EQ(text.find("Console B is empty"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NpRoom, PlayStationCardStateEveryFrameAndTheP2Toggle) {
+    m->profile = &kSystemProfilePsx;
+    ASSERT_NE(m->profile, nullptr);
+    with_image();
+    const struct {
+        int enabled, host_flag;
+        const char* path;
+        int state;
+    } rows[] = {{0, 1, "c.mcd", 0}, {1, 0, "c.mcd", 1}, {1, 1, "", 1}, {1, 1, "c.mcd", 2}};
+    for (const auto& r : rows) {
+        m->settings.card_enabled[0] = r.enabled;
+        m->settings.host_card_enabled[0] = r.host_flag;
+        snprintf(m->settings.card_path[0], sizeof m->settings.card_path[0], "%s", r.path);
+        frame([&] { draw_lobby(m, theme); });
+        EXPECT_EQ(calls("set_memory_card"), 1);
+        EXPECT_TRUE(called("set_memory_card(" + std::to_string(r.state) + ",-1)")) << r.state;
+    }
+    // Bob in P2 has offered his card: the note shows, and the host's click
+    // turns guest cards off.
+    state("member.1.can_bring_card = 1\nmember.1.has_slot1_card = 1\nmember.1.card_offered = 1\n"
+          "guest_cards_allowed = 1");
+    const std::string text = draw();
+    EXPECT_NE(text.find("P2 (Bob) brings their memory card \xE2\x80\x94 it is slot 2 for everyone this match."),
+              std::string::npos);
+    click_room("lobby.p2_memcard");
+    EXPECT_TRUE(called("set_guest_cards_allowed(0)"));
+}
+
+TEST_F(NpRoom, NarrowLayoutStacksTheSidePanel) {
+    with_image();
+    ui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 880));
+        ImGui::Begin("##np_narrow", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        draw_lobby(m, theme);
+        ImGui::End();
+    });
+    ImGuiWindow *seats = nullptr, *side = nullptr;
+    for (ImGuiWindow* w : GImGui->Windows) {
+        if (!w->Active || !strstr(w->Name, "##np_narrow/")) continue;
+        if (strstr(w->Name, "/lobby_seats_")) seats = w;
+        if (strstr(w->Name, "/lobby_side_") && !strstr(w->Name, "##chat_log")) side = w;
+    }
+    ASSERT_TRUE(seats && side);
+    EXPECT_FLOAT_EQ(side->Size.y, 320.0f);
+    EXPECT_FLOAT_EQ(side->Size.x, seats->Size.x);
+    EXPECT_GE(side->Pos.y, seats->Pos.y + seats->Size.y + 12.0f - 0.5f);
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The lobby room under Xvfb: the demo host hosting a three-member room over
+the fake netplay record, read back from its frame log."""
+import json
+import shutil
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_case import ScratchCase  # noqa: E402
+
+XRUN = sys.argv.pop(1)
+HOST = sys.argv.pop(1)
+SWAP_FRAME = 20
+ROOM = """in_session = 1
+is_host = 1
+room_size = 4
+spectators_enabled = 1
+spectator_seats = 2
+first_spectator_slot = 8
+member.0.name = Ann
+member.0.slot = 0
+member.0.is_host = 1
+member.0.is_self = 1
+member.0.ready = 1
+member.0.country_code = fr
+member.1.name = Bob
+member.1.slot = 1
+member.1.ready = 1
+member.1.rtt_ms = 42
+member.1.account_id = acc-bob
+member.2.name = Cy
+member.2.slot = 2
+member.3.name = Dee
+member.3.slot = 9
+member.3.in_spectator_table = 1
+chat.0.sender_name = Bob
+chat.0.sender_account_id = acc-bob
+chat.0.text = hi
+chat.0.sequence = 4
+@%d incoming_swap = Bob,1
+""" % SWAP_FRAME
+
+
+class RoomWindow(ScratchCase):
+    def run_host(self, script, *flags):
+        with open(self.path("state"), "w") as f:
+            f.write(ROOM)
+        log = self.path("F")
+        r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--", HOST, "--host", "fake-netplay",
+                            "--netplay-state", self.path("state"), "--config", self.dir, "--frame-log", log, *flags],
+                           capture_output=True, text=True, timeout=180)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(log) as f:
+            frames = [json.loads(line) for line in f]
+        room = [f for f in frames if f["view"] == 7 and f["fields"]["np"]["snapshot"]]
+        self.assertTrue(room, r.stderr)
+        return frames, room
+
+    @staticmethod
+    def count(frame, call):
+        return frame["fields"]["np"]["calls"].count(call)
+
+    def test_hosting_with_an_image(self):
+        image = self.path("game.sfc")
+        with open(image, "wb") as f:
+            f.write(os.urandom(1 << 20))
+        shot = self.path("r.png")
+        frames, room = self.run_host("view:lobby;wait:5;shot:%s;wait:25;click-item:lobby.swap_keep;wait:5;quit" % shot,
+                                     "--disc", image)
+        snap = room[-1]["fields"]["np"]["snapshot"]
+        self.assertEqual((snap["seated"], snap["max_players"], snap["spectator_count"], snap["not_ready_count"]),
+                         (3, 4, 2, 1), snap)
+        self.assertEqual(snap["not_ready_names"], "Cy")
+        self.assertFalse(snap["tabs"])  # the cartridge tabs need the host's cartridge record
+        self.assertFalse(snap["unread"])  # the chat shows without tabs, so Bob's line is read
+        for f in room[1:]:
+            self.assertEqual(self.count(f, "poll()"), 1, f["frame"])
+            self.assertEqual(self.count(f, "set_ready(1)"), 1, f["frame"])
+            self.assertEqual(self.count(f, "set_ready(0)"), 0, f["frame"])
+        # The request of frame F opens "Swap seats?" and keeps it open until
+        # "Keep my seat" answers it and starts the 30 s refusal.
+        self.assertFalse(any("Swap seats?" in f["popups"] for f in frames if f["frame"] < SWAP_FRAME))
+        answered = [f for f in frames if "answer_swap(0)" in f["fields"]["np"]["calls"]]
+        self.assertEqual(len(answered), 1)
+        asked = [f for f in frames if SWAP_FRAME < f["frame"] < answered[0]["frame"]]
+        self.assertGreater(len(asked), 5)
+        for f in asked:
+            self.assertIn("Swap seats?", f["popups"], f["frame"])
+        self.assertNotIn("Swap seats?", frames[-1]["popups"])
+        self.assertNotIn("Game ROM needed", frames[-1]["popups"])
+        self.assertTrue(25 < frames[-1]["fields"]["np"]["swap_decline_left"] <= 30)
+
+        # The seats panel beside the 380 px side panel.
+        def window(word):
+            found = [w for w in room[-1]["windows"] if w["name"].rsplit("/", 1)[-1].startswith(word + "_")]
+            self.assertEqual(len(found), 1, word)
+            return found[0]
+        seats, side = window("lobby_seats"), window("lobby_side")
+        parent = next(w for w in room[-1]["windows"] if w["name"] == seats["name"].rsplit("/", 1)[0])
+        self.assertEqual(side["w"], 380)
+        self.assertAlmostEqual(seats["w"], parent["w"] - 400, delta=1)
+        self.assertAlmostEqual(side["x"], seats["x"] + seats["w"] + 20, delta=1)
+        self.assertAlmostEqual(side["y"], seats["y"], delta=1)
+        if shutil.which("pngcheck"):
+            subprocess.run(["pngcheck", "-q", shot], check=True)
+
+    def test_without_an_image_the_rom_popup_opens(self):
+        frames, room = self.run_host("view:lobby;wait:15;quit")
+        for f in room[1:]:
+            self.assertEqual(self.count(f, "set_ready(0)"), 1, f["frame"])
+            self.assertEqual(self.count(f, "set_ready(1)"), 0, f["frame"])
+        self.assertIn("Game ROM needed", frames[-1]["popups"])
+        self.assertTrue(room[-1]["fields"]["np"]["snapshot"]["cannot_launch"])
+        self.assertFalse(frames[-1]["fields"]["np"]["rom_dismissed"])
+
+
+if __name__ == "__main__":
+    unittest.main()
