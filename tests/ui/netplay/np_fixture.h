@@ -41,18 +41,6 @@ public:
             ImGui::End();
         });
     }
-    // One frame of the body; the texts it drew, in every window and popup.
-    std::string frame_text(const std::function<void()>& body) {
-        std::string text;
-        frame([&] {
-            GImGui->LogBuffer.clear();
-            ImGui::LogToBuffer();
-            body();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
-        return text;
-    }
     // Hover, press and release over a named item of the last frame.
     void click(const char* item, const std::function<void()>& body, int button = 0) {
         UiNamedItem it;

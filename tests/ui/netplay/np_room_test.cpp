@@ -39,8 +39,13 @@ public:
     // the texts of the second.
     std::string draw() {
         frame([&] { draw_lobby(m, theme); });
-        const std::string text = frame_text([&] { draw_lobby(m, theme); });
+        const std::string text = draw_once();
         EXPECT_TRUE(ui.stacks_empty());
+        return text;
+    }
+    std::string draw_once() {
+        std::string text;
+        frame([&] { text = ui.logged([&] { draw_lobby(m, theme); }); });
         return text;
     }
     void click_room(const char* item) { click(item, [&] { draw_lobby(m, theme); }); }
@@ -98,7 +103,7 @@ TEST_F(NpRoom, KeepMySeatDeclinesFurtherRequestsForThirtySeconds) {
     const auto ask_at = [&](double at, const char* request) {
         while (ImGui::GetTime() + 0.25 < kept + at) frame([&] { draw_lobby(m, theme); });
         state(request);
-        return frame_text([&] { draw_lobby(m, theme); });
+        return draw_once();
     };
     // Ten seconds later Bob asks again: declined at once, no popup.
     std::string text = ask_at(10.0, "incoming_swap = Bob,1");
@@ -301,13 +306,7 @@ TEST_F(NpRoom, PlayStationCardStateEveryFrameAndTheP2Toggle) {
 
 TEST_F(NpRoom, NarrowLayoutStacksTheSidePanel) {
     with_image();
-    ui.frame([&] {
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(800, 880));
-        ImGui::Begin("##np_narrow", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        draw_lobby(m, theme);
-        ImGui::End();
-    });
+    ui.window_text([&] { draw_lobby(m, theme); }, ImVec2(800, 880), "##np_narrow");
     ImGuiWindow *seats = nullptr, *side = nullptr;
     for (ImGuiWindow* w : GImGui->Windows) {
         if (!w->Active || !strstr(w->Name, "##np_narrow/")) continue;
