@@ -65,6 +65,16 @@ void request_rom_picker(LauncherModel* model, const char* title, const char* con
     ui_pick(model, std::move(r));
 }
 
+void request_image_picker(LauncherModel* m, const char* title, bool in_wizard) {
+    if (m && m->file_patterns && m->file_pattern_count > 0)
+        request_rom_picker(m, title, m->file_patterns, m->file_pattern_count, m->file_filter_label, in_wizard);
+    else if (m && m->profile && m->profile->file_patterns && m->profile->file_pattern_count > 0)
+        request_rom_picker(m, title, m->profile->file_patterns, m->profile->file_pattern_count,
+                           m->profile->picker_label, in_wizard);
+    else
+        request_rom_picker(m, title, nullptr, 0, nullptr, in_wizard);
+}
+
 void request_bios_picker(LauncherModel* model, const char* title, bool in_wizard) {
     PickRequest r;
     r.kind = 0;

@@ -119,6 +119,9 @@ PickRequest rom_pick_request(LauncherModel* model, const char* title, const char
                              const char* filter_label, bool in_wizard);
 void request_rom_picker(LauncherModel* model, const char* title, const char* const* patterns, int pattern_count,
                         const char* filter_label, bool in_wizard);
+// The game image's pick with the host's patterns, else the profile's, else
+// none.
+void request_image_picker(LauncherModel* model, const char* title, bool in_wizard);
 void request_bios_picker(LauncherModel* model, const char* title, bool in_wizard);
 void request_system_media(LauncherModel* model, bool folder);
 void request_rom_source_picker(LauncherModel* model, int source, bool builtin);

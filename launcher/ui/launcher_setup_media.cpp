@@ -216,13 +216,7 @@ void image_block(LauncherModel* m, const LauncherTheme& th, SetupWording w, int 
         char title[96];
         if (w == SETUP_PSX) setup_format_cut(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)", noun);
         else setup_format_cut(title, sizeof title, "Select %s", noun);
-        if (m->file_patterns && m->file_pattern_count > 0)
-            request_rom_picker(m, title, m->file_patterns, m->file_pattern_count, m->file_filter_label, true);
-        else if (m->profile && m->profile->file_pattern_count > 0)
-            request_rom_picker(m, title, m->profile->file_patterns, m->profile->file_pattern_count,
-                               m->profile->picker_label, true);
-        else
-            request_rom_picker(m, title, nullptr, 0, nullptr, true);
+        request_image_picker(m, title, true);
     }
 }
 

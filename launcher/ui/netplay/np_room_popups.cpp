@@ -248,13 +248,7 @@ void lobby_pick_game_rom(LauncherModel* m) {
     if (!m) return;
     char title[96];
     snprintf(title, sizeof title, "Select %s", media_noun(m));
-    if (m->file_patterns && m->file_pattern_count > 0)
-        request_rom_picker(m, title, m->file_patterns, m->file_pattern_count, m->file_filter_label, false);
-    else if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count > 0)
-        request_rom_picker(m, title, m->profile->file_patterns, m->profile->file_pattern_count,
-                           m->profile->picker_label, false);
-    else
-        request_rom_picker(m, title, nullptr, 0, nullptr, false);
+    request_image_picker(m, title, false);
 }
 
 void np_lobby_popups(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCNetplayCallbacks* np,
