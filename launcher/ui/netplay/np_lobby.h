@@ -36,6 +36,8 @@ void draw_lobby(LauncherModel* model, const LauncherTheme& theme);
 // The ROOM block of "Lobby Settings".
 void draw_lobby_room_panel(LauncherModel* model, const LauncherTheme& theme,
                            const RecompLauncherCNetplayCallbacks* record);
+// A LAN lobby's address split at its last ":" (port "7777" without one).
+void np_lan_address_split(const char* address, char* ip, size_t ip_size, char* port, size_t port_size);
 // A read-only input whose text can be selected and copied.
 void np_copyable_readonly_input(const char* id, char* text, size_t size, const LauncherTheme& theme);
 // Opens the pick of the game image.

@@ -52,14 +52,7 @@ void ask_public_ip(LauncherModel* m, const RecompLauncherCNetplayCallbacks* np) 
 
 void lan_block(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCNetplayCallbacks* np) {
     char ip[96], port[16];
-    np_text_copy(m->lan_address, ip, sizeof ip);
-    char* colon = strrchr(ip, ':');
-    if (colon) {
-        np_text_copy(colon + 1, port, sizeof port);
-        *colon = '\0';
-    } else {
-        snprintf(port, sizeof port, "7777");
-    }
+    np_lan_address_split(m->lan_address, ip, sizeof ip, port, sizeof port);
     ask_public_ip(m, np);
     const float x0 = ImGui::GetCursorPosX(), full = ImGui::GetContentRegionAvail().x;
     const float port_x = x0 + full - 96.0f;
@@ -224,6 +217,17 @@ void np_rom_needed_texts(const LauncherModel* m, char* ask, size_t ask_size, cha
         snprintf(copy, copy_size, "%s is not a recognized copy of %s.", m->image_name, game);
     else
         snprintf(copy, copy_size, "%s", "");
+}
+
+void np_lan_address_split(const char* address, char* ip, size_t ip_size, char* port, size_t port_size) {
+    np_text_copy(address, ip, ip_size);
+    char* colon = strrchr(ip, ':');
+    if (colon) {
+        np_text_copy(colon + 1, port, port_size);
+        *colon = '\0';
+    } else {
+        np_text_copy("7777", port, port_size);
+    }
 }
 
 void np_copyable_readonly_input(const char* id, char* text, size_t size, const LauncherTheme& th) {

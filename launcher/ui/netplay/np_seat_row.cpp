@@ -66,6 +66,9 @@ void move_cell(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCN
     ImGui::SetCursorScreenPos(ImVec2(cell.x, top));
     const bool draggable = np_seat_draggable(t, row, host, np);
     ImGui::InvisibleButton("##member_drag_handle", ImVec2(28, kRowHeight));
+    char item[32];
+    snprintf(item, sizeof item, "lobby.drag.%d", slot);
+    ui_note_item(item);
     grip(th, draggable);
     if (!draggable) return;
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

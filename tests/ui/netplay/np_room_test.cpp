@@ -320,3 +320,64 @@ TEST_F(NpRoom, NarrowLayoutStacksTheSidePanel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NpRoom, HostDragsAMemberOntoAnOpenSeat) {
+    with_image();
+    draw();
+    UiNamedItem from, to;
+    ASSERT_TRUE(ui_item_find("lobby.drag.1", &from));
+    ASSERT_TRUE(ui_item_find("lobby.drag.3", &to));
+    ui.mouse_move(from.x + from.w / 2, from.y + from.h / 2);
+    frame([&] { draw_lobby(m, theme); });
+    ui.mouse_button(0, true);
+    frame([&] { draw_lobby(m, theme); });
+    for (int i = 1; i <= 4; ++i) {
+        ui.mouse_move(from.x + from.w / 2 + 30.0f * (float)i, from.y + (to.y - from.y) * (float)i / 4 + from.h / 2);
+        frame([&] { draw_lobby(m, theme); });
+    }
+    ui.mouse_button(0, false);
+    frame([&] { draw_lobby(m, theme); });
+    EXPECT_TRUE(called("move_member(1,3)"));
+    draw();
+    EXPECT_STREQ(np_room_frame().snapshot.seats[3].name, "Bob") << "the fake moved him";
+}
+
+TEST_F(NpRoom, RoomBlockAddressesServerAndRelay) {
+    char ip[96], port[16];
+    np_lan_address_split("192.168.1.4:7790", ip, sizeof ip, port, sizeof port);
+    EXPECT_STREQ(ip, "192.168.1.4");
+    EXPECT_STREQ(port, "7790");
+    np_lan_address_split("fe80::1:7001", ip, sizeof ip, port, sizeof port);
+    EXPECT_STREQ(ip, "fe80::1");
+    EXPECT_STREQ(port, "7001");
+    np_lan_address_split("10.0.0.2", ip, sizeof ip, port, sizeof port);
+    EXPECT_STREQ(port, "7777");
+
+    const auto panel = [&] { frame([&] { draw_lobby_room_panel(m, theme, &fake.cb); }); };
+    m->lan_lobby = 1;
+    state("public_address = 203.0.113.9");
+    panel();
+    panel();
+    EXPECT_STREQ(m->public_ip, "203.0.113.9");
+    EXPECT_EQ(calls("public_address"), 0) << "asked once per run";
+    m->public_ip_asked = 0;
+    state("public_address =");
+    panel();
+    EXPECT_STREQ(m->public_ip, "Unavailable") << "an empty answer";
+    m->public_ip_asked = 0;
+    launcher_test_netplay_remove(&fake, "public_address");
+    panel();
+    EXPECT_STREQ(m->public_ip, "Unavailable");
+
+    m->lan_lobby = 0;
+    state("relay_info = TURN relay in fra\\x01nkfurt");
+    panel();
+    EXPECT_STREQ(m->relay_text, "TURN relay in fra\xEF\xBF\xBDnkfurt") << "a host text, shown safely";
+    launcher_test_netplay_remove(&fake, "relay_info");
+    panel();
+    EXPECT_STREQ(m->relay_text, "");
+}
+
+} // namespace
