@@ -55,8 +55,15 @@ class RoomWindow(ScratchCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(log) as f:
             frames = [json.loads(line) for line in f]
-        room = [f for f in frames if f["view"] == 7 and f["fields"]["np"]["snapshot"]]
-        self.assertTrue(room, r.stderr)
+        # The frames that drew the room (a busy start can skip the body once).
+        room, last = [], None
+        for f in frames:
+            snap = f["fields"]["np"]["snapshot"]
+            drawn = snap["drawn_frame"] if snap else None
+            if f["view"] == 7 and drawn is not None and drawn != last:
+                room.append(f)
+            last = drawn
+        self.assertGreater(len(room), len(frames) // 2, r.stderr)
         return frames, room
 
     @staticmethod
@@ -76,7 +83,7 @@ class RoomWindow(ScratchCase):
         self.assertEqual(snap["not_ready_names"], "Cy")
         self.assertFalse(snap["tabs"])  # the cartridge tabs need the host's cartridge record
         self.assertFalse(snap["unread"])  # the chat shows without tabs, so Bob's line is read
-        for f in room[1:]:
+        for f in room:
             self.assertEqual(self.count(f, "poll()"), 1, f["frame"])
             self.assertEqual(self.count(f, "set_ready(1)"), 1, f["frame"])
             self.assertEqual(self.count(f, "set_ready(0)"), 0, f["frame"])
@@ -109,7 +116,7 @@ class RoomWindow(ScratchCase):
 
     def test_without_an_image_the_rom_popup_opens(self):
         frames, room = self.run_host("view:lobby;wait:15;quit")
-        for f in room[1:]:
+        for f in room:
             self.assertEqual(self.count(f, "set_ready(0)"), 1, f["frame"])
             self.assertEqual(self.count(f, "set_ready(1)"), 0, f["frame"])
         self.assertIn("Game ROM needed", frames[-1]["popups"])
