@@ -247,7 +247,7 @@ void lobby_room_row(LauncherModel* m, const LauncherTheme& th, ImVec2 p, float w
     const RecompLauncherCNetplayCallbacks* cb = m->netplay_callbacks;
     if (!m->netplay_offered || !cb) return;
     LobbySnapshot s;
-    np_lobby_snapshot(m, cb, &s);
+    np_lobby_frame_snapshot(m, cb, &s);
     ImGui::SetCursorScreenPos(ImVec2(p.x, row_top));
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.72f, 0.20f, 0.24f, 1));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.84f, 0.28f, 0.32f, 1));

@@ -79,4 +79,8 @@ struct NpRoomFrame {
     bool tabs = false; // the side panel held the Cartridges / Chat tabs
 };
 const NpRoomFrame& np_room_frame();
+// This frame's snapshot: the room's when the room drew it this frame (the
+// footer comes after the page), else a fresh one; the host's members are
+// read once a frame.
+void np_lobby_frame_snapshot(LauncherModel* model, const RecompLauncherCNetplayCallbacks* record, LobbySnapshot* out);
 void np_room_state_reset();

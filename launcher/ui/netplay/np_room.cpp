@@ -165,6 +165,11 @@ double s_swap_decline_until;
 
 const NpRoomFrame& np_room_frame() { return s_frame; }
 
+void np_lobby_frame_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* np, LobbySnapshot* out) {
+    if (s_frame.frame > 0 && s_frame.frame == ImGui::GetFrameCount()) *out = s_frame.snapshot;
+    else np_lobby_snapshot(m, np, out);
+}
+
 void np_room_state_reset() {
     s_frame = NpRoomFrame();
     s_swap_decline_until = 0;

@@ -85,6 +85,9 @@ class RoomWindow(ScratchCase):
         self.assertFalse(snap["unread"])  # the chat shows without tabs, so Bob's line is read
         for f in room:
             self.assertEqual(self.count(f, "poll()"), 1, f["frame"])
+            self.assertEqual(self.count(f, "member_count()"), 1, f["frame"])  # the footer reuses the snapshot
+            self.assertEqual(self.count(f, "room_size()"), 1, f["frame"])
+            self.assertEqual(self.count(f, "incoming_swap(64)"), 1, f["frame"])
             self.assertEqual(self.count(f, "set_ready(1)"), 1, f["frame"])
             self.assertEqual(self.count(f, "set_ready(0)"), 0, f["frame"])
         # The request of frame F opens "Swap seats?" and keeps it open until
