@@ -1856,7 +1856,7 @@ struct LauncherModel {
     uint8_t tpak_info_valid[LAUNCHER_PAK_PORTS];
     int8_t tpak_override[LAUNCHER_PAK_PORTS]; /* > 0 on, < 0 off, 0 follows the ROM path */
     uint8_t tpak_files_checked;
-    char tpak_slot_name[LAUNCHER_PAK_PORTS][64];
+    char tpak_slot_name[LAUNCHER_PAK_PORTS][96]; /* a shared slot's whole name */
     int32_t tpak_slot_pending[LAUNCHER_PAK_PORTS];
     int32_t tpak_slot_state[LAUNCHER_PAK_PORTS];
     char tpak_shared_message[LAUNCHER_PAK_PORTS][192];

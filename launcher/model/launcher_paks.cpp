@@ -152,6 +152,14 @@ void launcher_model_set_tpak_save(LauncherModel* m, int port, const char* path) 
     lm_inspect_tpak(m, port);
 }
 
+void launcher_model_set_tpak_shared_rom(LauncherModel* m, int port, const char* slot_name, const char* path) {
+    if (!port_ok(m, port)) return;
+    launcher_model_set_tpak_rom(m, port, path);
+    const bool taken = path && path[0] && strcmp(m->settings.tpak_rom_path[port], path) == 0;
+    m->tpak_shared[port] = taken ? 1 : 0;
+    set_text(m->tpak_slot_name[port], sizeof m->tpak_slot_name[port], taken && slot_name ? slot_name : "");
+}
+
 void launcher_model_clear_tpak(LauncherModel* m, int port) {
     if (!port_ok(m, port)) return;
     m->tpak_message[port][0] = '\0';

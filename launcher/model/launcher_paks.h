@@ -24,6 +24,10 @@ void launcher_model_toggle_tpak(LauncherModel* model, int port);
 void launcher_model_set_tpak_rom(LauncherModel* model, int port, const char* path);
 void launcher_model_set_tpak_save(LauncherModel* model, int port, const char* path);
 void launcher_model_clear_tpak(LauncherModel* model, int port);
+/* The ROM of one of the host's shared cartridge slots: set like
+   launcher_model_set_tpak_rom and, when taken, the port marked as using that
+   slot (`tpak_shared`, `tpak_slot_name`); otherwise the mark is dropped. */
+void launcher_model_set_tpak_shared_rom(LauncherModel* model, int port, const char* slot_name, const char* path);
 int lm_tpak_refused(LauncherModel* model, int port, const char* rom_path, const char* save_path);
 void launcher_model_refresh_tpak_files(LauncherModel* model);
 /* A regular file that opens and yields at least one byte. */

@@ -14,6 +14,9 @@
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_bind_tables.h"
+#include "launcher/ui/launcher_mod_widgets.h"
+#include "launcher/ui/launcher_motion_view.h"
+#include "launcher/ui/launcher_paks_view.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/launcher_sources.h"
 #include "launcher/ui/launcher_widgets.h"
@@ -104,11 +107,11 @@ void draw_pak(LauncherModel* m, const LauncherTheme& th, int p) {
     if (ui_begin_panel("cfg_pak", 0.0f, true)) {
         eyebrow_tracked(launcher_i18n_text("CONTROLLER PAK"));
         ImGui::PushID(p);
-        ui_pending_pak_kind_picker(m, p, ImGui::GetContentRegionAvail().x);
+        pak_kind_picker(m, p, ImGui::GetContentRegionAvail().x);
         ImGui::PopID();
         if (launcher_model_n64_pak_kind(m, p) == 1) {
             ImGui::Dummy(ImVec2(0.0f, 8.0f));
-            ui_pending_pak_body_transfer(m, th, p);
+            pak_body_transfer(m, th, p);
         }
     }
     ui_end_panel();
@@ -171,6 +174,7 @@ int controller_page_camera_feature(const LauncherModel* m) {
         RecompLauncherCModFeature f;
         std::memset(&f, 0, sizeof f);
         if (!mp->feature_get(mp->user, i, &f)) continue;
+        mod_end_texts(&f);
         if (f.enabled && f.camera_controls) return i;
     }
     return -1;
@@ -223,8 +227,14 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& th) {
                 draw_bind_section(m, th);
             }
             ui_end_panel();
+        } else if (!std::strcmp(id, "cfg_motion")) {
+            draw_motion_section(m, th);
+        } else if (!std::strcmp(id, "cfg_camera")) {
+            draw_camera_section(m, th);
+        } else if (!std::strcmp(id, "cfg_zapper")) {
+            draw_zapper_section(m, th);
         } else {
-            // Motion, camera, Zapper and shortcuts: their own sections.
+            // The shortcut section.
             if (ui_begin_panel(id, 0.0f, true)) ui_pending_controller_section(m, th, id);
             ui_end_panel();
         }

@@ -9,19 +9,6 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_widgets.h"
-#include "launcher/ui/ui_pending_steps.h"
-
-const PakKind kPakKinds[3] = {
-    {0, "None", nullptr},
-    {1, "Transfer Pak", ui_pending_pak_body_transfer},
-    {2, "Rumble Pak", nullptr},
-};
-
-const PakKind& pak_kind_row(int kind) {
-    for (const PakKind& k : kPakKinds)
-        if (k.kind == kind) return k;
-    return kPakKinds[0];
-}
 
 void pak_card_heading(int port, int kind, char out[64]) {
     snprintf(out, 64, "%s %d - %s", launcher_i18n_text("PLAYER"), port + 1,
@@ -56,13 +43,6 @@ void draw_pak_card(LauncherModel* m, const LauncherTheme& th, int port, float wi
     ImGui::PopID();
     ui_end_panel();
     ui_end_panel();
-}
-
-bool avail_tpak(const LauncherModel* m) {
-    if (!m || !m->controller_cards_hidden) return false;
-    for (int port = 0; port < launcher_model_pak_ports(m); ++port)
-        if (launcher_model_n64_pak_kind(m, port) == 1) return true;
-    return false;
 }
 
 void panel_tpak_draw(LauncherModel* m, const LauncherTheme& th) {

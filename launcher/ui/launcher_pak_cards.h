@@ -3,19 +3,10 @@
 #pragma once
 #include "launcher/model/launcher_model.h"
 #include "launcher/model/launcher_theme.h"
-
-struct PakKind {
-    int kind;
-    const char* label;
-    void (*body)(LauncherModel* model, const LauncherTheme& theme, int port);
-};
-extern const PakKind kPakKinds[3];
-// The row of a kind value; a value not in the table is kind 0's row.
-const PakKind& pak_kind_row(int kind);
+#include "launcher/ui/launcher_paks_view.h"
 
 void draw_pak_card(LauncherModel* model, const LauncherTheme& theme, int port, float width);
 void panel_tpak_draw(LauncherModel* model, const LauncherTheme& theme);
-bool avail_tpak(const LauncherModel* model);
 
 // The card heading: "PLAYER 2 - TRANSFER PAK" for port 1, 64 bytes.
 void pak_card_heading(int port, int kind, char out[64]);

@@ -13,11 +13,11 @@
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_panels.h"
+#include "launcher/ui/launcher_paks_view.h"
 #include "launcher/ui/launcher_sources.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/netplay/np_pages.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
 KbProfileCache g_kb_profiles = {-1, 0, 1, {}, 0, {}, {}, {}, 0, 0, 0, {}, 0, 0.0};
@@ -265,7 +265,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& th, int port, floa
         status_line(th, s);
         if (port < launcher_model_pak_ports(m)) {
             ImGui::Dummy(ImVec2(0, 6));
-            ui_pending_pak_kind_picker(m, port, a);
+            pak_kind_picker(m, port, a);
         }
     }
     card_end();
@@ -316,7 +316,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& th, int port, float
         status_line(th, st);
         if (port < launcher_model_pak_ports(m)) {
             ImGui::Dummy(ImVec2(0, 6));
-            ui_pending_pak_kind_picker(m, port, r);
+            pak_kind_picker(m, port, r);
         }
         if (!narrow) {
             ImGui::EndGroup();

@@ -11,9 +11,7 @@ const UiPendingRow kPending[] = {
     {"draw_cartridge_library", "draws nothing", "the cartridge library"},
     {"draw_lobby_mods_popup", "draws nothing", "the lobby mods and files"},
     {"draw_lobby_mod_files_popup", "draws nothing", "the lobby mods and files"},
-    {"controller_section", "an empty region for cfg_motion, cfg_camera, cfg_zapper, cfg_assist_binds", "the controller page's motion, camera, Zapper and shortcut sections"},
-    {"pak_kind_picker", "draws nothing", "the controller page"},
-    {"pak_body_transfer", "draws nothing below the Transfer Pak card's heading", "the controller page"},
+    {"controller_section", "an empty region for cfg_assist_binds", "the controller page's shortcut section"},
 };
 
 } // namespace

@@ -40,6 +40,3 @@ void ui_pending_draw_lobby_mods_popup(LauncherModel*, const LauncherTheme&, cons
 void ui_pending_draw_lobby_mod_files_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
 
 void ui_pending_controller_section(LauncherModel*, const LauncherTheme&, const char*) {}
-
-void ui_pending_pak_kind_picker(LauncherModel*, int, float) {}
-void ui_pending_pak_body_transfer(LauncherModel*, const LauncherTheme&, int) {}

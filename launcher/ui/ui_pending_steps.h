@@ -30,9 +30,5 @@ void ui_pending_draw_lobby_mod_files_popup(LauncherModel* model, const LauncherT
 
 // The panel registry's rows of later components: draw functions and
 // availability tests (a pending test answers false).
-// The controller page's motion, camera, Zapper and shortcut sections.
+// The controller page's shortcut section.
 void ui_pending_controller_section(LauncherModel* model, const LauncherTheme& theme, const char* id);
-// The controller panel's cards of later components.
-void ui_pending_pak_kind_picker(LauncherModel* model, int port, float width);
-// The Transfer Pak card's body (its ROM and save choices).
-void ui_pending_pak_body_transfer(LauncherModel* model, const LauncherTheme& theme, int port);

@@ -46,6 +46,9 @@ int mic_test(void*, int op, int, void* record) {
 RecompLauncherCFixedController g_fixed = {0, "Microphone", "Built into the console", "Speak to check the level.",
                                           "Input device", kDevices, 3, &g_device, nullptr, mic_test, &g_gain};
 
+// The Transfer Pak ports' host: a built-in controller without a card.
+const RecompLauncherCFixedController g_built_in = {};
+
 const RecompLauncherCPeripheralOption kSdOptions[] = {{"None", 0}, {"SD card", 1}};
 RecompLauncherCPeripheralRow g_rows[2];
 int peripheral_set(void*, int, const RecompLauncherCPeripheralConfig*, char*, size_t) { return 1; }
@@ -91,6 +94,7 @@ bool homecards_apply(const HomeCardFlags& f, RecompLauncherCHost* host, Launcher
         host->n64_pak_ports = 4;
         if (host->player_count < 4) host->player_count = 4;
         host->controller_cards_hidden = 1;
+        if (!host->fixed_controller) host->fixed_controller = &g_built_in;
         for (int p = 0; p < n; ++p)
             snprintf(settings->tpak_rom_path[p], sizeof settings->tpak_rom_path[p], "/nowhere/pak%d.gb", p + 1);
     }

@@ -10,7 +10,7 @@ struct HomeCardFlags {
     bool system_files = false;        // --system-files
     bool fixed_controller = false;    // --fixed-controller (port 0, two devices, +10 dB, a test)
     bool peripherals = false;         // --peripherals (an SD card slot and an empty row)
-    const char* tpak = nullptr;       // --tpak N (0..4): N Transfer Pak ports, the controller cards hidden
+    const char* tpak = nullptr;       // --tpak N (0..4): N Transfer Pak ports, the controller cards hidden, a fixed controller
 };
 
 // Sets the host's entries and the settings for the flags; false (with the

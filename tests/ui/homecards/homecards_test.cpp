@@ -702,6 +702,9 @@ std::vector<std::string> cards() {
     return out;
 }
 
+// A built-in controller with no card of its own (no name).
+const RecompLauncherCFixedController kBuiltIn = {};
+
 TEST_F(HomeCards, TransferPakPanelLaysOutOnlyTransferPaks) {
     Model m("snes", [](RecompLauncherCHost& h) {
         h.system_name = "NINTENDO 64";
@@ -709,6 +712,7 @@ TEST_F(HomeCards, TransferPakPanelLaysOutOnlyTransferPaks) {
         h.n64_pak_ports = 4;
         h.player_count = 4;
         h.controller_cards_hidden = 1;
+        h.fixed_controller = &kBuiltIn;
     });
     int kinds[4] = {1, 1, 1, 1};
     recomp_launcher_set_n64_pak_options(3, kinds);
@@ -751,9 +755,9 @@ TEST_F(HomeCards, TransferPakPanelLaysOutOnlyTransferPaks) {
     EXPECT_FALSE(avail_tpak(m.m.get()));
     frame(body, width);
     EXPECT_TRUE(cards().empty());
-    // Cards shown by the controller panel: the panel is not available.
+    // Without a fixed controller the panel is not available.
     recomp_launcher_set_n64_pak_options(3, kinds);
-    m->controller_cards_hidden = 0;
+    m->fixed_controller = nullptr;
     EXPECT_FALSE(avail_tpak(m.m.get()));
 }
 
