@@ -21,17 +21,6 @@ class ScratchCase(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
-    def fake_zenity(self):
-        """A folder holding a zenity that prints $FAKE_ANSWER; its path (for
-        xrun's --path)."""
-        folder = self.path("bin")
-        os.makedirs(folder, exist_ok=True)
-        tool = os.path.join(folder, "zenity")
-        with open(tool, "w") as f:
-            f.write("#!/bin/sh\nprintf '%s\\n' \"$FAKE_ANSWER\"\n")
-        os.chmod(tool, 0o755)
-        return folder
-
     def write_disc(self, name="d.cue"):
         """A one-track CUE with a 1,000-sector image beside it; its path."""
         with open(self.path(name), "w") as f:

@@ -229,15 +229,30 @@ TEST(Camera, KeyLabelsComeFromTheNesKeyFile) {
 }
 
 TEST(Zapper, Checkboxes) {
+    Scratch dir; // the toggles write the NES key file here
     Snes s;
     LauncherModel* m = s.m();
     m->zapper_mouse = 1;
     m->zapper_crosshair = 0;
-    const std::string text = s.draw([&] { draw_zapper_section(m, s.th); });
+    auto section = [&] { draw_zapper_section(m, s.th); };
+    const std::string text = s.draw(section);
     EXPECT_TRUE(has(text, "ZAPPER (LIGHT GUN)"));
     EXPECT_TRUE(has(text, "The mouse is the Zapper: move to aim, left-click to fire."));
     EXPECT_TRUE(has(text, "[x] Mouse acts as the Zapper")) << text;
     EXPECT_TRUE(has(text, "[ ] Show crosshair (hides the OS cursor)")) << text;
     EXPECT_EQ(s.children("cfg_zapper"), 1);
+    // The two check boxes are the section's only frames: click each.
+    ImRect boxes;
+    ASSERT_TRUE(s.gui.colour_bounds(ImGui::GetColorU32(ImGuiCol_FrameBg), &boxes));
+    for (float y : {boxes.Min.y + 4, boxes.Max.y - 4}) {
+        s.gui.mouse_move(boxes.Min.x + 4, y);
+        frame(s.gui, section);
+        s.gui.mouse_button(0, true);
+        frame(s.gui, section);
+        s.gui.mouse_button(0, false);
+        frame(s.gui, section);
+    }
+    EXPECT_EQ(m->zapper_mouse, 0);
+    EXPECT_EQ(m->zapper_crosshair, 1);
     EXPECT_TRUE(s.gui.stacks_empty());
 }

@@ -171,15 +171,8 @@ TEST(Paks, VanishedCartridgeDisablesTheSaveButtons) {
     Scratch dir;
     Pak pak;
     pak.m()->tpak_file_check = 1;
-    for (const char* f : {"cart.gb", "cart.sav"}) {
-        FILE* out = fopen(f, "wb");
-        ASSERT_NE(out, nullptr);
-        fputs("x", out);
-        fclose(out);
-    }
-    const std::string cart = std::string(dir.path) + "/cart.gb";
-    launcher_model_set_tpak_rom(pak.m(), 0, cart.c_str());
-    launcher_model_set_tpak_save(pak.m(), 0, (std::string(dir.path) + "/cart.sav").c_str());
+    launcher_model_set_tpak_rom(pak.m(), 0, dir.write("cart.gb", "x").c_str());
+    launcher_model_set_tpak_save(pak.m(), 0, dir.write("cart.sav", "x").c_str());
     PakTransferState st = pak_transfer_state(pak.m(), 0);
     EXPECT_TRUE(st.rom_ok && st.save_browse && st.save_clear && st.cart_clear);
     EXPECT_FALSE(has(pak.draw(), "Cartridge file unavailable"));

@@ -11,7 +11,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from window_case import ScratchCase, result_line  # noqa: E402
+from window_case import ScratchCase, fake_tool, result_line  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -33,7 +33,8 @@ class TransferPak(ScratchCase):
             f.write(b"\x00" * 0x150)
         log = self.path("F")
         script = "view:controller;wait:3;click-item:pak.cartridge_browse;wait:3;quit"
-        r = subprocess.run([XRUN, "--path", self.fake_zenity(), "--env", "FAKE_ANSWER=" + cart,
+        tools = fake_tool(self.path("bin"), "zenity", "#!/bin/sh\nprintf '%s\\n' \"$FAKE_ANSWER\"\n")
+        r = subprocess.run([XRUN, "--path", tools, "--env", "FAKE_ANSWER=" + cart,
                             "--env", "REZ_SCRIPT=" + script, "--", HOST, "--system", "NINTENDO 64", "--tpak", "1",
                             "--config", self.dir, "--frame-log", log, "--print-settings"],
                            cwd=self.dir, capture_output=True, text=True, timeout=120)
