@@ -160,15 +160,20 @@ inline std::string frame(ImguiHeadless& gui, const std::function<void()>& draw) 
 inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // Clicks the named item of the last frame with `button`, over two frames.
-inline void click(ImguiHeadless& gui, const char* name, const std::function<void()>& draw, int button = 0) {
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
+// Clicks at (x, y) with `button`, over three frames.
+inline void click_at(ImguiHeadless& gui, float x, float y, const std::function<void()>& draw, int button = 0) {
+    gui.mouse_move(x, y);
     frame(gui, draw);
     gui.mouse_button(button, true);
     frame(gui, draw);
     gui.mouse_button(button, false);
     frame(gui, draw);
+}
+
+inline void click(ImguiHeadless& gui, const char* name, const std::function<void()>& draw, int button = 0) {
+    UiNamedItem it;
+    ASSERT_TRUE(ui_item_find(name, &it)) << name;
+    click_at(gui, it.x + it.w / 2, it.y + it.h / 2, draw, button);
 }
 
 } // namespace cap

@@ -9,6 +9,7 @@
 #include "launcher/ui/launcher_controller_page.h"
 #include "launcher/ui/launcher_sources.h"
 #include "tests/ui/capture/capture_fixture.h"
+#include "tests/ui/ctrlpage/fake_features.h"
 
 using namespace cap;
 
@@ -20,24 +21,6 @@ std::vector<std::string> sections(const LauncherModel* m) {
 }
 
 using Ids = std::vector<std::string>;
-
-// A mod provider of features; `camera` marks the ones with camera controls.
-struct FakeMods {
-    std::vector<int> camera;
-    bool fail = false;
-    RecompLauncherCModProvider table{};
-    FakeMods() {
-        table.user = this;
-        table.feature_count = [](void* u) { return (int)static_cast<FakeMods*>(u)->camera.size(); };
-        table.feature_get = [](void* u, int i, RecompLauncherCModFeature* out) {
-            FakeMods* f = static_cast<FakeMods*>(u);
-            if (f->fail) return 0;
-            out->enabled = 1;
-            out->camera_controls = f->camera[(size_t)i];
-            return 1;
-        };
-    }
-};
 
 struct Page {
     FakeBridge fake;
@@ -123,23 +106,22 @@ TEST(CtrlPage, HostControlsDrawOnlyTheirSection) {
 
 TEST(CtrlPage, CameraSectionForTheFirstCameraFeatureOnPlayerOne) {
     Model m("snes");
-    FakeMods mods;
+    Features mods;
     m->mod_provider = &mods.table;
     auto count = [&] {
         int n = 0;
         for (const std::string& s : sections(m.get())) n += s == "cfg_camera";
         return n;
     };
-    mods.camera = {0, 1, 1};
+    mods.rows = {{1, 0, 1}, {1, 1, 1}, {1, 1, 1}};
     EXPECT_EQ(controller_page_camera_feature(m.get()), 1);
     EXPECT_EQ(count(), 1);
     m->controller_tab = 1;
     EXPECT_EQ(count(), 0);
     m->controller_tab = 0;
-    mods.fail = true;
+    mods.rows = {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
     EXPECT_EQ(count(), 0);
-    mods.fail = false;
-    mods.camera = {0};
+    mods.rows = {{1, 0, 1}};
     EXPECT_EQ(count(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "launcher/ui/launcher_controller_page.h"
 #include "launcher/ui/launcher_motion_view.h"
 #include "tests/ui/capture/capture_fixture.h"
+#include "tests/ui/ctrlpage/fake_features.h"
 
 using namespace cap;
 
@@ -47,28 +48,6 @@ struct Snes {
         for (ImGuiWindow* w : gui.context()->Windows)
             if (w->Active && std::strstr(w->Name, "/") && std::strstr(w->Name, id)) ++n;
         return n;
-    }
-};
-
-// Features read from a table; `fill` leaves every text without its end.
-struct Features {
-    struct Row {
-        int enabled, camera, ok;
-    };
-    std::vector<Row> rows;
-    bool fill = false;
-    RecompLauncherCModProvider table{};
-    Features() {
-        table.user = this;
-        table.feature_count = [](void* u) { return (int)static_cast<Features*>(u)->rows.size(); };
-        table.feature_get = [](void* u, int i, RecompLauncherCModFeature* out) {
-            Features* f = static_cast<Features*>(u);
-            const Row& r = f->rows[(size_t)i];
-            if (f->fill) std::memset(out, 'x', sizeof *out);
-            out->enabled = r.enabled;
-            out->camera_controls = r.camera;
-            return r.ok;
-        };
     }
 };
 
@@ -244,14 +223,7 @@ TEST(Zapper, Checkboxes) {
     // The two check boxes are the section's only frames: click each.
     ImRect boxes;
     ASSERT_TRUE(s.gui.colour_bounds(ImGui::GetColorU32(ImGuiCol_FrameBg), &boxes));
-    for (float y : {boxes.Min.y + 4, boxes.Max.y - 4}) {
-        s.gui.mouse_move(boxes.Min.x + 4, y);
-        frame(s.gui, section);
-        s.gui.mouse_button(0, true);
-        frame(s.gui, section);
-        s.gui.mouse_button(0, false);
-        frame(s.gui, section);
-    }
+    for (float y : {boxes.Min.y + 4, boxes.Max.y - 4}) click_at(s.gui, boxes.Min.x + 4, y, section);
     EXPECT_EQ(m->zapper_mouse, 0);
     EXPECT_EQ(m->zapper_crosshair, 1);
     EXPECT_TRUE(s.gui.stacks_empty());

@@ -74,21 +74,12 @@ struct Pak {
     LauncherModel* m() { return model.get(); }
     std::string draw() { return frame(gui, body); }
     const char* rom() { return model->settings.tpak_rom_path[0]; }
-    // Clicks at a point over three frames.
-    void click_at(float x, float y) {
-        gui.mouse_move(x, y);
-        frame(gui, body);
-        gui.mouse_button(0, true);
-        frame(gui, body);
-        gui.mouse_button(0, false);
-        frame(gui, body);
-    }
     // Opens the combo that is the body's first item and clicks its row `row`
     // (0 the first); returns the text drawn while it was open.
     std::string choose(int row) {
         draw();
         const ImVec2 at = ImGui::GetStyle().WindowPadding;
-        click_at(at.x + 20, at.y + 8);
+        click_at(gui, at.x + 20, at.y + 8, body);
         const std::string open = draw();
         ImGuiWindow* popup = nullptr;
         for (ImGuiWindow* w : gui.context()->Windows)
@@ -96,7 +87,7 @@ struct Pak {
         EXPECT_NE(popup, nullptr);
         if (!popup) return open;
         const float step = ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y;
-        click_at(popup->Pos.x + 20, popup->DC.CursorStartPos.y + step * (float)row + step / 2);
+        click_at(gui, popup->Pos.x + 20, popup->DC.CursorStartPos.y + step * (float)row + step / 2, body);
         return open;
     }
 };
@@ -288,8 +279,10 @@ TEST(Paks, ChoosingSharedSlots) {
         EXPECT_EQ(launcher_model_n64_pak_kind(m, 0), 1);
         EXPECT_EQ(share.set_calls.size(), c.answer ? 1u : 0u);
         if (c.answer) EXPECT_EQ(share.set_calls[0], std::string("1:") + c.answer);
-        // The refusal stays on screen.
-        if (c.message[0]) EXPECT_TRUE(has(pak.draw(), c.message));
+        // The next frame keeps what the pick left, the refusal on screen.
+        const std::string text = pak.draw();
+        EXPECT_STREQ(pak.rom(), c.rom);
+        if (c.message[0]) EXPECT_TRUE(has(text, c.message)) << text;
     }
     // Without a set slot path operation an unverified slot is not offered.
     share.rec.set_slot_path = nullptr;
