@@ -1,5 +1,6 @@
 // The motion meter and its pad lookup, the camera key table and the Zapper
 // section of the controller page.
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <string>
@@ -147,6 +148,35 @@ TEST(Motion, SectionTextsAndNeedle) {
     EXPECT_GT(bar.Max.x - bar.Min.x, 10.0f); // from the needle right to the centre
     EXPECT_FALSE(s.gui.colour_bounds(ui_col(s.th.warn), &box));
     EXPECT_TRUE(s.gui.stacks_empty());
+}
+
+TEST(Motion, MeterStaysOutOfNavigation) {
+    Snes s;
+    s.m()->settings.SourceP[0] = LAUNCHER_SRC_KEYBOARD;
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    ImGuiID meter = 0;
+    std::vector<ImGuiID> seen;
+    auto body = [&] {
+        draw_motion_section(s.m(), s.th);
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if (w->Active && std::strstr(w->Name, "cfg_motion")) meter = w->GetID("##gyro_meter");
+    };
+    s.draw(body);
+    // A step to show the cursor, into the section, then steps down through it.
+    const ImGuiNavInput steps[] = {ImGuiNavInput_DpadDown, ImGuiNavInput_Activate, ImGuiNavInput_DpadDown,
+                                   ImGuiNavInput_DpadDown, ImGuiNavInput_DpadDown, ImGuiNavInput_DpadDown};
+    for (ImGuiNavInput in : steps) {
+        s.gui.nav_input(in, 1.0f);
+        frame(s.gui, body);
+        s.gui.nav_input(in, 0.0f);
+        frame(s.gui, body);
+        seen.push_back(s.gui.context()->NavId);
+    }
+    ASSERT_NE(meter, 0u);
+    EXPECT_NE(seen[1], seen[0]); // inside the section (on its slider)
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), meter), 0);
 }
 
 TEST(Camera, OneSectionForPlayerOne) {
