@@ -13,7 +13,7 @@
 //                      [--system-files] [--fixed-controller] [--peripherals] [--tpak N]
 //                      [--setup] [--toolchain none|installed|update] [--discs N] [--prepare]
 //                      [--cdi-images BIOS,CUE]
-//                      [--pgxp] [--refuse N] [--resolutions LIST]
+//                      [--pgxp] [--refuse N] [--resolutions LIST] [--cart-share enabled|section]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -24,6 +24,9 @@
 // window "##np_probe_room" draws the lobby chat and, each frame in the
 // room's order, calls poll, the error intake and the launch while the
 // host reports a start.
+// --cart-share (with fake-netplay) gives the host the fake cartridge-sharing
+// record (tests/ui/fake_cartridge_share.h) with its enabled word set
+// ("enabled") or clear ("section"); its calls join the netplay calls.
 // --emoji-probe draws TEXT through emoji_display in a window
 // "##emoji_probe" at (40, 40) on top of every frame, its text noted as the
 // item "probe.text".
@@ -78,6 +81,7 @@
 #include "tests/support/launcher_content_fake.h"
 #include "tests/support/launcher_mods_fake.h"
 #include "tests/ui/card_files.h"
+#include "tests/ui/fake_cartridge_share.h"
 #include "tests/ui/frame_log.h"
 #include "tests/support/launcher_netplay_fake.h"
 #include "tests/ui/homecards_doubles.h"
@@ -100,7 +104,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--disc-serial TEXT] [--cover URL_TEMPLATE] [--cover-tool PATH] "
                       "[--system-files] [--fixed-controller] [--peripherals] [--tpak N] "
                       "[--setup] [--toolchain none|installed|update] [--discs N] [--prepare] [--cdi-images BIOS,CUE] "
-                      "[--pgxp] [--refuse N] [--resolutions LIST]\n";
+                      "[--pgxp] [--refuse N] [--resolutions LIST] "
+                      "[--cart-share enabled|section]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -298,6 +303,7 @@ int main(int argc, char** argv) {
     const char* refuse = nullptr;
     const char* resolutions = nullptr;
     bool pgxp = false;
+    const char* cart_share = nullptr;
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
@@ -334,6 +340,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--cdi-images") == 0 ? &setup.cdi_images
                              : strcmp(a, "--refuse") == 0 ? &refuse
                              : strcmp(a, "--resolutions") == 0 ? &resolutions
+                             : strcmp(a, "--cart-share") == 0 ? &cart_share
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -415,6 +422,15 @@ int main(int argc, char** argv) {
         if (!psx_pages_fake_host(&host, resolutions)) return usage("bad value of", "--resolutions");
     } else if (!launcher_test_host_by_name(host_name, &host, config_dir ? config.c_str() : nullptr, &prefs)) {
         return usage("unknown host", host_name);
+    }
+    static FakeCartShare cart;
+    if (cart_share) {
+        if (!g_netplay) return usage("--cart-share needs", "--host fake-netplay");
+        const bool enabled = strcmp(cart_share, "enabled") == 0;
+        if (!enabled && strcmp(cart_share, "section") != 0) return usage("bad value of", "--cart-share");
+        fake_cart_share_demo(&cart, enabled);
+        cart.log = &netplay.calls;
+        host.cart_share = &cart.record;
     }
     if (system) {
         const LauncherSystemProfile* profile = launcher_profile_for_name(system);
