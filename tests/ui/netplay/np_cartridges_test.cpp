@@ -33,12 +33,7 @@ public:
     // One frame of the section; the text it drew.
     std::string draw() {
         std::string text;
-        frame([&] {
-            ImGui::LogToBuffer();
-            body();
-            text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
+        frame([&] { text = ui.logged([&] { body(); }); });
         EXPECT_TRUE(ui.stacks_empty());
         return text;
     }
