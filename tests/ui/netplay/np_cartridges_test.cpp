@@ -158,7 +158,7 @@ TEST_F(NpCartridges, CancelledPicksCallNothing) {
         ASSERT_TRUE(g_picker.open) << item;
         builtin_picker_finish(nullptr);
         EXPECT_FALSE(g_picker.open);
-        EXPECT_TRUE(changes().empty()) << item;
+        EXPECT_EQ(changes(), std::vector<std::string>{}) << item;
     }
     press("room_cartridges.browse.0");
     expect_pick("Red", kCartPatterns, "Game Boy cartridge");
@@ -186,15 +186,20 @@ TEST_F(NpCartridges, LockedBodyInertStatusInFullColour) {
         EXPECT_FALSE(g_picker.open) << item;
     }
     EXPECT_FALSE(has_item("room_cartridges.game.none")) << "the combo stays closed";
-    EXPECT_TRUE(changes().empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{});
 
-    // A pick still open when the lock comes changes nothing.
+    // A list or a pick still open when the lock comes changes nothing.
+    cart.locked = 0;
+    open_combo();
+    cart.locked = 1;
+    press("room_cartridges.game.3");
+    press("room_cartridges.browse.0");
     cart.locked = 0;
     draw();
     press("room_cartridges.browse.0");
     cart.locked = 1;
     builtin_picker_finish("/c/late.gb");
-    EXPECT_TRUE(changes().empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{});
 }
 
 TEST_F(NpCartridges, SummaryReplacesTheChoice) {
@@ -229,13 +234,13 @@ TEST_F(NpCartridges, LongTextsArriveCutAndAreNeverWrittenBack) {
     std::string text = draw();
     EXPECT_NE(std::find(cart.calls.begin(), cart.calls.end(), "get_slot(0,96,4096)"), cart.calls.end());
     EXPECT_NE(text.find(std::string(95, 'n') + ": Verified"), std::string::npos);
-    EXPECT_TRUE(changes().empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{});
 
     cart.unterminated = true; // every byte filled, no terminator
     cart.calls.clear();
     text = draw();
     EXPECT_NE(text.find(std::string(95, 'x') + ": Select cartridge"), std::string::npos) << "cut at 95";
-    EXPECT_TRUE(changes().empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{});
 }
 
 } // namespace
