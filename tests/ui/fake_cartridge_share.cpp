@@ -1,5 +1,6 @@
 #include "tests/ui/fake_cartridge_share.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -19,13 +20,8 @@ std::string q(const char* s) { return launcher_test_json_quote(s); }
 // As snprintf would, or every byte with no terminator.
 void fill(const FakeCartShare* f, const std::string& text, char* out, size_t size) {
     if (!out || !size) return;
-    if (f->unterminated) {
-        memset(out, 'x', size);
-        return;
-    }
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    memcpy(out, text.data(), n);
-    out[n] = '\0';
+    if (f->unterminated) memset(out, 'x', size);
+    else snprintf(out, size, "%s", text.c_str());
 }
 
 int on_get_slot(void* user, int index, char* name, size_t name_size, char* path, size_t path_size, int* verified) {
