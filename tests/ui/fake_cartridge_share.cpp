@@ -15,8 +15,6 @@ void note(void* user, const std::string& line) {
     (f->log ? *f->log : f->calls).push_back(line);
 }
 
-std::string q(const char* s) { return launcher_test_json_quote(s); }
-
 // As snprintf would, or every byte with no terminator.
 void fill(const FakeCartShare* f, const std::string& text, char* out, size_t size) {
     if (!out || !size) return;
@@ -38,7 +36,7 @@ int on_get_slot(void* user, int index, char* name, size_t name_size, char* path,
 
 int on_set_slot_path(void* user, int slot, const char* path) {
     FakeCartShare* f = self(user);
-    note(user, "set_slot_path(" + std::to_string(slot) + "," + q(path) + ")");
+    note(user, "set_slot_path(" + std::to_string(slot) + "," + launcher_test_json_quote(path) + ")");
     if (f->accept && slot >= 0 && slot < (int)f->slots.size()) f->slots[slot].path = path ? path : "";
     return f->accept;
 }
@@ -60,7 +58,7 @@ const char* on_save_path(void* user) {
 }
 
 void on_set_save_path(void* user, const char* path) {
-    note(user, "set_save_path(" + q(path) + ")");
+    note(user, "set_save_path(" + launcher_test_json_quote(path) + ")");
     self(user)->save = path ? path : "";
 }
 
