@@ -35,7 +35,6 @@ int ui_pending_lobby_local_missing_files(LauncherModel*, char* text, size_t size
     if (text && size) text[0] = '\0';
     return 0;
 }
-void ui_pending_draw_cartridge_library(LauncherModel*, bool) {}
 void ui_pending_draw_lobby_mods_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
 void ui_pending_draw_lobby_mod_files_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
 

@@ -20,8 +20,6 @@ void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& the
 // ids) joined by ", ", and the local player's missing files (none yet).
 void ui_pending_lobby_files_labels(const char* items, char* out, size_t size);
 int ui_pending_lobby_local_missing_files(LauncherModel* model, char* text, size_t size);
-// The lobby side panel's and seats panel's cartridge library.
-void ui_pending_draw_cartridge_library(LauncherModel* model, bool always_open);
 // The room's "Lobby Mods" and "Mod files needed" popups.
 struct LobbySnapshot;
 void ui_pending_draw_lobby_mods_popup(LauncherModel* model, const LauncherTheme& theme, const LobbySnapshot& snapshot);

@@ -9,6 +9,7 @@
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_controller_panel.h"
 #include "launcher/ui/launcher_widgets.h"
+#include "launcher/ui/netplay/cartridge_library.h"
 #include "launcher/ui/netplay/np_chat.h"
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_lobby.h"
@@ -108,7 +109,7 @@ void swap_lines(const LauncherTheme& th, const RecompLauncherCNetplayCallbacks* 
 void seats_body(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCNetplayCallbacks* np,
                 const LobbySnapshot& s) {
     const RecompLauncherCCartridgeShare* share = m->cart_share;
-    if (share && !share->enabled) ui_pending_draw_cartridge_library(m, false);
+    if (share && !share->enabled) draw_cartridge_library(m, false);
     ImGui::TextColored(col(th.accent2), "PLAYERS");
     ImGui::SameLine(0, 0);
     ImGui::TextColored(col(th.text_muted), "  %d / %d seated", s.seated, s.max_players);
@@ -156,7 +157,7 @@ void side_body(LauncherModel* m, const LauncherTheme& th, const RecompLauncherCN
     m->lobby_side_tab = rui_tab_rows("lobby_side_tabs", 2, m->lobby_side_tab, labels, nullptr,
                                      ImGui::GetContentRegionAvail().x, look, 2, 0, icons, colours);
     if (m->lobby_side_tab == 1) draw_lobby_chat(m, th, np, true);
-    else ui_pending_draw_cartridge_library(m, true);
+    else draw_cartridge_library(m, true);
 }
 
 } // namespace
