@@ -8,6 +8,8 @@ import subprocess
 import sys
 import unittest
 
+from PIL import Image
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from window_case import ScratchCase  # noqa: E402
 
@@ -45,11 +47,11 @@ chat.0.sequence = 4
 
 
 class RoomWindow(ScratchCase):
-    def run_host(self, script, *flags):
+    def run_host(self, script, *flags, xrun_flags=()):
         with open(self.path("state"), "w") as f:
             f.write(ROOM)
         log = self.path("F")
-        r = subprocess.run([XRUN, "--env", "REZ_SCRIPT=" + script, "--", HOST, "--host", "fake-netplay",
+        r = subprocess.run([XRUN, *xrun_flags, "--env", "REZ_SCRIPT=" + script, "--", HOST, "--host", "fake-netplay",
                             "--netplay-state", self.path("state"), "--config", self.dir, "--frame-log", log, *flags],
                            capture_output=True, text=True, timeout=180)
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -116,6 +118,55 @@ class RoomWindow(ScratchCase):
         self.assertAlmostEqual(side["y"], seats["y"], delta=1)
         if shutil.which("pngcheck"):
             subprocess.run(["pngcheck", "-q", shot], check=True)
+
+    def test_cartridge_library_in_the_side_tab_then_in_the_seats_panel(self):
+        image = self.path("game.sfc")
+        with open(image, "wb") as f:
+            f.write(os.urandom(1 << 20))
+        shot = self.path("c.png")
+        no_dialog = self.path("bin")
+        os.makedirs(no_dialog)
+        frames, room = self.run_host("view:lobby;wait:5;shot:%s;click-item:room_cartridges.browse.0;wait:5;"
+                                     "click-item:browser.cancel;wait:5;quit" % shot,
+                                     "--disc", image, "--cart-share", "enabled", xrun_flags=("--path-only", no_dialog))
+        snap = room[-1]["fields"]["np"]["snapshot"]
+        self.assertTrue(snap["tabs"])
+        self.assertTrue(snap["unread"])  # the Cartridges tab shows first, Bob's line stays unread
+        for f in room:
+            self.assertEqual(self.count(f, "ready(1)"), 1, f["frame"])
+            self.assertEqual(self.count(f, "set_ready(1)"), 1, f["frame"])
+            self.assertIn("get_slot(1,96,4096)", f["fields"]["np"]["calls"], f["frame"])
+
+        def box(f, word):
+            return next(w for w in f["windows"] if w["name"].rsplit("/", 1)[-1].startswith(word + "_"))
+
+        def inside(item, w):  # where it starts: a long slot line's Browse may run past the edge
+            return w["x"] <= item["x"] < w["x"] + w["w"] and w["y"] <= item["y"] < w["y"] + w["h"]
+        items = {i["name"]: i for i in room[1]["items"]}
+        side = box(room[1], "lobby_side")
+        for name in ("room_cartridges.browse.0", "room_cartridges.browse.1", "room_cartridges.game",
+                     "room_cartridges.save"):
+            self.assertIn(name, items)
+            self.assertTrue(inside(items[name], side), name)
+        # The Browse opens the built-in browser; cancelling it changes nothing.
+        self.assertTrue(any(f["fields"]["picker"]["open"] for f in frames))
+        self.assertFalse(frames[-1]["fields"]["picker"]["open"])
+        changes = ("set_slot_path(", "set_save_path(", "select_game(")
+        self.assertFalse([c for f in frames for c in f["fields"]["np"]["calls"] if c.startswith(changes)])
+        # The Chat tab's icon in the unread blue.
+        with Image.open(shot) as img:
+            rgb = img.convert("RGB")
+            x0, y0 = int(side["x"]), int(side["y"])
+            blue = [(x, y) for y in range(y0, min(rgb.height, y0 + int(side["h"])))
+                    for x in range(x0, min(rgb.width, x0 + int(side["w"]))) if rgb.getpixel((x, y)) == (64, 144, 255)]
+        self.assertTrue(blue)
+
+        # An enabled word clear: the collapsible section opens the seats panel.
+        frames, room = self.run_host("view:lobby;wait:8;quit", "--disc", image, "--cart-share", "section")
+        self.assertFalse(room[-1]["fields"]["np"]["snapshot"]["tabs"])
+        items = {i["name"]: i for i in room[-1]["items"]}
+        seats = box(room[-1], "lobby_seats")
+        self.assertTrue(inside(items["room_cartridges.browse.0"], seats))
 
     def test_without_an_image_the_rom_popup_opens(self):
         frames, room = self.run_host("view:lobby;wait:15;quit")
