@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "player/core/memory.h"
 #include "player/devices/mcd212_decoder.h"
@@ -204,14 +207,29 @@ void read_stream(PlaneInput& in, uint32_t plane, uint32_t address, uint32_t widt
     in.bytes = read;
 }
 
+// The first pixel from e on (below limit) that is not v, or limit. Rows are
+// mostly long runs of one colour, so eight pixels are compared at a time.
+inline uint32_t equal_until(const uint32_t* p, uint32_t e, uint32_t limit, uint32_t v) {
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(int(v));
+    for (; e + 8 <= limit; e += 8) {
+        const __m128i lo = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + e)), vv);
+        const __m128i hi = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + e + 4)), vv);
+        const uint32_t m = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(lo))) |
+                           uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hi))) << 4;
+        if (m != 0xFF) return e + uint32_t(__builtin_ctz(~m));
+    }
+#endif
+    while (e < limit && p[e] == v) ++e;
+    return e;
+}
+
 // The end of the run of equal input starting at x, at most `limit`.
 inline uint32_t run_end(PlaneInput& in, uint32_t x, uint32_t limit, uint32_t* value) {
     if (in.pixels) {
         const uint32_t v = in.pixels[x];
         *value = v;
-        uint32_t e = x + 1;
-        while (e < limit && in.pixels[e] == v) ++e;
-        return e;
+        return equal_until(in.pixels, x + 1, limit, v);
     }
     while (in.run + 1 < in.runs && in.run_end[in.run] <= x) ++in.run;
     *value = in.run_colour[in.run];
