@@ -81,11 +81,12 @@ struct RuntimeRun {
     double line_bound;             // more than their line steps can add up to
     const uint8_t* each;           // each instruction's cycles, in order
     const uint32_t* addrs;         // each one's address (null: registers only)
+    int32_t loop_reg;              // a DBF loop to its own start: its counter (else -1)
 };
-constexpr RuntimeRun runtime_run(uint32_t count, const uint8_t* each, const uint32_t* addrs) {
+constexpr RuntimeRun runtime_run(uint32_t count, const uint8_t* each, const uint32_t* addrs, int32_t loop_reg = -1) {
     // The steps are below 2^15 ns and the line time below 2^17: rounding
     // moves each sum by far less than the margin.
-    RuntimeRun r{count, 0, 0, 0, 0, 1e-6, each, addrs};
+    RuntimeRun r{count, 0, 0, 0, 0, 1e-6, each, addrs, loop_reg};
     for (uint32_t i = 0; i < count; ++i) {
         const Mcd212Step& s = kMcd212Steps[each[i]];
         r.cycles += each[i];
@@ -145,6 +146,73 @@ template <uint32_t N, bool Owed>
     }
     return true;
 }
+// A run that is a DBF loop back to its own first instruction, whose other
+// instructions keep the counter: the iterations up to the loop's end or the
+// first board event are charged at once, each iteration's line steps added
+// in turn as its own check would. While one that reaches memory runs, an
+// access out of line takes the whole charge back and makes the charges of
+// the iterations before its own (the counter tells how many) and of the
+// instructions before it, as for a run. Returns the iterations charged (0:
+// none, the loop goes one by one). A loop taken back at its first iteration
+// is charged one iteration at a time until one iteration passes untouched.
+extern uint32_t g_runtime_loop_iters;           // iterations of the owed loop charged in advance
+extern uint16_t g_runtime_loop_start;           // its counter's low word then
+extern const RuntimeRun* g_runtime_loop_single;  // the loop last taken back at its first iteration
+template <uint32_t N, bool Owed>
+[[gnu::noinline]] uint32_t runtime_loop_charged(const RuntimeRun& r) {
+    if (recomp_pending_irq_mask() != 0) [[unlikely]] {
+        recomp_take_irq();
+        return 0;
+    }
+    if (g_cycle_accumulator != 0 ||
+        g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation)
+        return 0;
+    const double line0 = g_mcd212_line_time, length = mcd212_line_length();
+    if (!(line0 + r.line_bound < length)) return 0;
+    const uint16_t counter = uint16_t(g_cpu.D[r.loop_reg]);
+    int64_t k = int64_t(counter) + 1;
+    if (Owed && g_runtime_loop_single == &r) {
+        g_runtime_loop_single = nullptr;
+        k = 1;
+    }
+    // Each iteration's bound exceeds its line steps by the margin.
+    const double fit = (length - line0) / r.line_bound;
+    if (fit < double(k)) k = int64_t(fit);
+    while (k > 1 && !(line0 + double(k) * r.line_bound < length)) --k;
+    if (k < 1) k = 1;
+    const int64_t cycles = r.cycles;
+    auto bound = [&k](int64_t due, int64_t per) {
+        if (per > 0 && due - k * per < 0) k = due < 0 ? 0 : due / per;
+    };
+    bound(g_periph_timer_due, cycles);
+    bound(g_slave_clock.due, r.slave);
+    bound(g_cdic_due, r.cdic);
+    bound(g_nvram_due, r.nvram);
+    bound(g_pace_due, cycles);
+    if (k < 1) return 0;
+    g_native_insn_count += uint64_t(N) * uint64_t(k);
+    g_audio_cycle_counter += uint32_t(cycles * k);
+    g_periph_timer_due -= cycles * k;
+    g_slave_clock.due -= r.slave * k;
+    g_cdic_due -= r.cdic * k;
+    g_nvram_due -= r.nvram * k;
+    g_total_cycles += uint64_t(cycles * k);
+    double line = line0;
+    for (int64_t i = 0; i < k; ++i)
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((line += kMcd212Steps[r.each[I]].ns), ...);
+        }(std::make_index_sequence<N>{});
+    g_mcd212_line_time = line;
+    g_pace_due -= cycles * k;
+    if constexpr (Owed) {
+        g_runtime_run_line = line0;
+        g_runtime_loop_iters = uint32_t(k);
+        g_runtime_loop_start = counter;
+        g_runtime_run = &r;
+    }
+    return uint32_t(k);
+}
+
 // A run that only reaches registers: true when charged. Both begin after the
 // first instruction's PC store, in place of its poll.
 template <uint32_t N>

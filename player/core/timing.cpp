@@ -21,19 +21,31 @@ void glue_check_vblank() {
 const RuntimeRun* g_runtime_run;
 
 double g_runtime_run_line;
+uint32_t g_runtime_loop_iters;
+uint16_t g_runtime_loop_start;
+const RuntimeRun* g_runtime_loop_single;
 
 void runtime_settle_run() {
     const RuntimeRun* run = g_runtime_run;
     g_runtime_run = nullptr;
-    g_native_insn_count -= run->count;
-    g_audio_cycle_counter -= run->cycles;
-    g_periph_timer_due += int64_t(run->cycles);
-    g_slave_clock.due += run->slave;
-    g_cdic_due += run->cdic;
-    g_nvram_due += run->nvram;
-    g_total_cycles -= run->cycles;
+    // A loop's iterations done so far, from its counter (its DBF counts down).
+    int64_t iters = 1, done = 0;
+    if (run->loop_reg >= 0) {
+        iters = g_runtime_loop_iters;
+        done = uint16_t(g_runtime_loop_start - uint16_t(g_cpu.D[run->loop_reg]));
+        if (done == 0) g_runtime_loop_single = run;
+    }
+    g_native_insn_count -= run->count * iters;
+    g_audio_cycle_counter -= uint32_t(run->cycles * iters);
+    g_periph_timer_due += int64_t(run->cycles) * iters;
+    g_slave_clock.due += run->slave * iters;
+    g_cdic_due += run->cdic * iters;
+    g_nvram_due += run->nvram * iters;
+    g_total_cycles -= run->cycles * iters;
     g_mcd212_line_time = g_runtime_run_line;
-    g_pace_due += int64_t(run->cycles);
+    g_pace_due += int64_t(run->cycles) * iters;
+    for (int64_t n = 0; n < done; ++n)
+        for (uint32_t i = 0; i < run->count; ++i) runtime_count_and_charge<&g_native_insn_count>(run->each[i]);
     for (uint32_t i = 0; i < run->count && run->addrs[i] != g_cpu.PC; ++i)
         runtime_count_and_charge<&g_native_insn_count>(run->each[i]);
 }

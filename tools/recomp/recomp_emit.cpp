@@ -158,11 +158,40 @@ struct RoutineEmitter {
         const std::vector<const RecompInsn*>* run = nullptr;
         size_t index = 0;
         bool memory = false;  // some instruction of the run reaches memory
+        int loop_reg = -1;    // a DBF loop to the run's start: its counter
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
     };
     std::vector<RunPlace> places;  // by instruction index in the routine
     bool any_run = false;
+    bool any_loop = false;
+
+    // Leaves data register reg as it was (the kinds that write at most their
+    // destination, or nothing but the condition codes).
+    static bool keeps_data_reg(const RecompInsn& ri, int reg) {
+        const M68kInsn& in = ri.in;
+        switch (in.kind) {
+        case K_TST: case K_CMP: case K_CMPI: case K_CMPA: case K_BTST: case K_NOP:
+            return true;
+        case K_MOVE: case K_MOVEA: case K_LEA: case K_CLR: case K_NOT: case K_NEG: case K_ADDQ: case K_SUBQ:
+        case K_ADDI: case K_SUBI: case K_ANDI: case K_ORI: case K_EORI: case K_SCC:
+            return in.dst_ea != uint8_t(reg);
+        default:
+            return false;
+        }
+    }
+    // A run closed by a DBF back to its own first instruction, the counter
+    // kept by the others: its counter, else -1.
+    static int loop_counter(const std::vector<const RecompInsn*>& run) {
+        const RecompInsn& last = *run.back();
+        if (last.cls != RC_BRANCH || last.in.kind != K_DBCC || last.in.imm != 1 || !last.has_target ||
+            (last.target & 0xFFFFFF) != run.front()->addr())
+            return -1;
+        const int reg = last.in.reg & 7;
+        for (size_t i = 0; i + 1 < run.size(); ++i)
+            if (!keeps_data_reg(*run[i], reg)) return -1;
+        return reg;
+    }
 
     static std::string run_cycles(const std::vector<const RecompInsn*>& run) {
         std::string c;
@@ -180,6 +209,12 @@ struct RoutineEmitter {
             for (const RecompInsn* ri : run) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
             run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
             addrs = name + "_addrs";
+        }
+        if (p.loop_reg >= 0) {
+            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s, %d);\n",
+                                     name.c_str(), run.size(), name.c_str(), addrs.c_str(), p.loop_reg);
+            return recomp_fmt("        fast = recomp_loop_begin<%zu, %s>(fast, loop, %s);\n", run.size(),
+                              p.memory ? "true" : "false", name.c_str());
         }
         run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
                                  run.size(), name.c_str(), addrs.c_str());
@@ -218,6 +253,8 @@ struct RoutineEmitter {
         auto charge = [&](const std::string& cyc) {
             if (!in_run) return "        runtime_charge(" + cyc + ");\n";
             std::string c = run_charge(place, ri, cyc);
+            if (place.last() && place.loop_reg >= 0)
+                c += "        if (recomp_loop_again(fast, taken, loop)) " + transfer(ri.target) + "\n";
             if (place.last()) c += run_end(place);
             return c;
         };
@@ -404,18 +441,22 @@ struct RoutineEmitter {
                 if (!run.empty() && (run.back()->next() != ri.addr() || targets.count(ri.addr()) ||
                                      closes_run(*run.back())))
                     break;
-                if (joins_run(ri) || (!run.empty() && closes_run(ri))) {
+                if (joins_run(ri) || (!run.empty() && closes_run(ri)) ||
+                    (run.empty() && closes_run(ri) && loop_counter({&ri}) >= 0)) {
                     run.push_back(&ri);
                     continue;
                 }
                 break;
             }
-            if (run.size() >= 2) {
+            // A lone DBF to itself is a run too: a loop charged at once.
+            const int loop_reg = run.empty() ? -1 : loop_counter(run);
+            if (run.size() >= 2 || loop_reg >= 0) {
                 runs.push_back(run);
                 bool memory = false;
                 for (const RecompInsn* m : run) memory |= accesses(*m);
-                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory};
+                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg};
                 any_run = true;
+                any_loop |= loop_reg >= 0;
             }
             i = j > i ? j : i + 1;
         }
@@ -436,6 +477,7 @@ struct RoutineEmitter {
         }
         if (r.tracks_split) o += "    int split = g_split_sp_popped;\n";
         if (any_run) o += "    bool fast = false;\n";
+        if (any_loop) o += "    uint32_t loop = 0;\n";
         o += "    switch (pc) {\n    default:\n        return;\n";
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t a = r.addrs[i];

@@ -152,3 +152,23 @@ template <uint32_t N>
     }
     return false;
 }
+
+// A DBF loop to its own start (see runtime_loop_charged): loop counts the
+// iterations still charged in advance, fast stays true through them. The
+// head charges the next ones once those are gone; the DBF goes straight back
+// to the first instruction while any are left.
+template <uint32_t N, bool Owed>
+[[gnu::always_inline]] inline bool recomp_loop_begin(bool fast, uint32_t& loop, const RuntimeRun& run) {
+    if (fast && loop != 0) return true;
+    loop = runtime_loop_charged<N, Owed>(run);
+    return loop != 0;
+}
+// At the DBF, after its effect: true to go straight back. Otherwise loop is
+// 0 again (the iterations used up, the loop left or its charge taken back).
+[[gnu::always_inline]] inline bool recomp_loop_again(bool fast, bool taken, uint32_t& loop) {
+    if (!fast || !taken) {
+        loop = 0;
+        return false;
+    }
+    return --loop != 0;
+}

@@ -111,6 +111,39 @@ map_masked_timer:
     move.b  TSR,%d4
     stop    #0x2700
 
+| DBF loops charged several iterations at once. A store leaves RAM at the
+| fifth iteration: the frame and the cycles are those of that iteration.
+    .globl map_loop_bus_error
+map_loop_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x7FFF0,%a1
+    moveq   #9,%d3
+    move.l  #0x11223344,%d1
+1:  move.l  %d1,(%a1)+                  | unmapped from 0x80000 on
+    dbf     %d3,1b
+    stop    #0x2700
+
+| A table of pointers, two of them to the timer (the seventh and the ninth):
+| each read sees the cycles of every iteration before it.
+    .globl map_loop_timer_table
+map_loop_timer_table:
+    move.b  #0x00,TCR
+    lea     0x1C00.w,%a0
+    moveq   #5,%d0
+2:  move.l  #0x1D00,(%a0)+
+    dbf     %d0,2b
+    move.l  #T0,(%a0)+
+    move.l  #0x1D00,(%a0)+
+    move.l  #T0,(%a0)+
+    lea     0x1C00.w,%a0
+    lea     0x1E00.w,%a2
+    moveq   #8,%d3
+1:  movea.l (%a0)+,%a1
+    move.w  (%a1),(%a2)+
+    dbf     %d3,1b
+    move.w  T0,%d2
+    stop    #0x2700
+
 bus_frame_handler:
     movem.l (%sp),%d0-%d6/%a0-%a1
     move.l  #0xB0B0,%d7
