@@ -180,6 +180,11 @@ struct PlaneInput {
     uint32_t run_end[kMaxW];
     uint32_t runs, run;
     uint32_t bytes;  // stream bytes read
+    // The run the last scan of the line buffer found: [same_from, same_until)
+    // all same_value, closed when the pixel at same_until differs. The other
+    // plane's runs cut a long one into many pieces, each found here at once.
+    uint32_t same_from, same_until, same_value;
+    bool same_closed;
 };
 
 void read_stream(PlaneInput& in, uint32_t plane, uint32_t address, uint32_t width) {
@@ -227,9 +232,22 @@ inline uint32_t equal_until(const uint32_t* p, uint32_t e, uint32_t limit, uint3
 // The end of the run of equal input starting at x, at most `limit`.
 inline uint32_t run_end(PlaneInput& in, uint32_t x, uint32_t limit, uint32_t* value) {
     if (in.pixels) {
-        const uint32_t v = in.pixels[x];
-        *value = v;
-        return equal_until(in.pixels, x + 1, limit, v);
+        uint32_t from;
+        if (x >= in.same_from && x < in.same_until) {
+            *value = in.same_value;
+            if (in.same_until >= limit) return limit;
+            if (in.same_closed) return in.same_until;
+            from = in.same_until;
+        } else {
+            in.same_from = x;
+            in.same_value = in.pixels[x];
+            *value = in.same_value;
+            from = x + 1;
+        }
+        const uint32_t e = equal_until(in.pixels, from, limit, in.same_value);
+        in.same_until = e;
+        in.same_closed = e < limit;
+        return e;
     }
     while (in.run + 1 < in.runs && in.run_end[in.run] <= x) ++in.run;
     *value = in.run_colour[in.run];
@@ -404,6 +422,7 @@ void mcd212_video_draw_line(uint32_t addr_a, uint32_t addr_b, uint32_t row, uint
             direct = true;
         } else {
             in.pixels = video.line[p];
+            in.same_from = in.same_until = 0;
             bytes[p] = src.bytes;
         }
     }
