@@ -23,6 +23,7 @@
 #include "launcher/ui/launcher_mod_widgets.h"
 #include "launcher/ui/launcher_mods_page.h"
 #include "launcher/ui/launcher_pak_cards.h"
+#include "launcher/ui/launcher_paks_view.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_settings_page.h"
@@ -165,6 +166,10 @@ UI_SERVICE(draw_netplay_host_modal, PageDraw);
 UI_SERVICE(draw_netplay_automatch_modal, PageDraw);
 UI_SERVICE(draw_netplay_report_modal, PageDraw);
 UI_SERVICE(draw_quick_mods, PageDraw);
+UI_SERVICE(draw_lobby, PageDraw);
+UI_SERVICE(lobby_pick_game_rom, void(LauncherModel*));
+UI_SERVICE(pak_kind_picker, void(LauncherModel*, int, float));
+UI_SERVICE(pak_body_transfer, void(LauncherModel*, const LauncherTheme&, int));
 
 // --- input sources and the binding capture
 UI_SERVICE(draw_source_selectables, void(LauncherModel*, int));
