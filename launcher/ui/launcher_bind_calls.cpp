@@ -4,6 +4,7 @@
 #include "launcher/bindings/launcher_binds.h"
 #include "launcher/bindings/launcher_binds_kb.h"
 #include "launcher/bindings/launcher_binds_pad_profiles.h"
+#include "launcher/bindings/launcher_binds_snes_pad.h"
 #include "launcher/model/launcher_input.h"
 
 namespace {
@@ -20,7 +21,15 @@ const BindCalls kReal = {launcher_binds_set_button,
                          launcher_binds_save_psx_gamepad,
                          launcher_binds_kb_profiles_supported,
                          launcher_input_gamepad_button_mask,
-                         launcher_input_gamepad_at_rest};
+                         launcher_input_gamepad_at_rest,
+                         launcher_binds_save_snes_gamepad,
+                         launcher_binds_rename_snes_gamepad,
+                         launcher_binds_delete_snes_gamepad,
+                         launcher_binds_save_n64_gamepad,
+                         launcher_binds_rename_n64_gamepad,
+                         launcher_binds_delete_n64_gamepad,
+                         launcher_binds_rename_psx_gamepad,
+                         launcher_binds_delete_psx_gamepad};
 BindCalls s_calls = kReal;
 
 } // namespace

@@ -1,5 +1,5 @@
 // The binding bridge, pad-state and keyboard-profile calls the capture, the
-// binding tables and the profile row make, in one table so tests can record
+// binding tables, the profile row and the controller page make, in one table so tests can record
 // them (bind_calls_set(null) puts the real ones back).
 #pragma once
 #include <cstdint>
@@ -21,6 +21,15 @@ struct BindCalls {
     int (*kb_profiles_supported)(LauncherModel* model, int player);
     uint32_t (*button_mask)(int instance_id);
     int (*at_rest)(int instance_id);
+    // The controller page's gamepad profile buttons (players 1..8).
+    int (*save_snes_gamepad)(LauncherModel* model, int player);
+    int (*rename_snes_gamepad)(LauncherModel* model, int player, const char* name);
+    int (*delete_snes_gamepad)(LauncherModel* model, int player);
+    int (*save_n64_gamepad)(LauncherModel* model, int player);
+    int (*rename_n64_gamepad)(LauncherModel* model, int player, const char* name);
+    int (*delete_n64_gamepad)(LauncherModel* model, int player);
+    int (*rename_psx_gamepad)(LauncherModel* model, int player, const char* name);
+    int (*delete_psx_gamepad)(LauncherModel* model, int player);
 };
 
 const BindCalls& bind_calls();

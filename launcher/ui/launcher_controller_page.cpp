@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "launcher/bindings/launcher_binds.h"
+#include "launcher/ui/launcher_assist_page.h"
+#include "launcher/ui/launcher_bind_calls.h"
 #include "launcher/model/launcher_capture.h"
 #include "launcher/model/launcher_labels.h"
 #include "launcher/model/launcher_paks.h"
@@ -25,8 +27,20 @@
 #include "launcher/ui/ui_shared.h"
 
 const char* const kMouseRows[3] = {"Left click", "Right click", "Middle click"};
+double s_n64_saved_until = 0.0;
 
 namespace {
+
+// The rename dialogs live for the launcher window; OK renames the player
+// shown when it is pressed.
+bool s_snes_rename_open = false;
+char s_snes_rename_buf[64] = "";
+bool s_n64_rename_open = false;
+char s_n64_rename_buf[64] = "";
+bool s_rename_open = false;
+char s_rename_buf[64] = "";
+
+const char kSaveTip[] = "Store this controller's mapping, name and deadzone so it comes back next time it is selected";
 
 bool console_is(const LauncherModel* m, const char* id) {
     return m->profile && m->profile->console_id && std::strcmp(m->profile->console_id, id) == 0;
@@ -77,6 +91,109 @@ void draw_host_controller(LauncherModel* m) {
     ui_end_panel();
 }
 
+void tip_if(bool enabled, const char* text) {
+    if (enabled) ui_item_tooltip(UI_DELAY_NORMAL, text);
+}
+
+// On the same line, 130 wide: at the right edge when the cursor is left of
+// it, else right after the previous item.
+bool right_aligned_button(const char* label) {
+    ImGui::SameLine();
+    const float x = ImGui::GetWindowContentRegionMax().x - 130.0f;
+    if (ImGui::GetCursorPosX() < x) ImGui::SetCursorPosX(x);
+    return ImGui::Button(label, ImVec2(130.0f, 0.0f));
+}
+
+// The snes, n64 and psx gamepad-profile buttons after the source combo;
+// usable while the player's source is a gamepad with a GUID.
+void draw_profile_buttons(LauncherModel* m, const LauncherTheme& th, int p) {
+    const bool snes = console_is(m, "snes"), n64 = console_is(m, "n64"), psx = console_is(m, "psx");
+    if (!snes && !n64 && !psx) return;
+    const bool enabled = m->settings.SourceP[p] == LAUNCHER_SRC_GAMEPAD && m->settings.GuidP[p][0];
+    const BindCalls& calls = bind_calls();
+    ImGui::BeginDisabled(!enabled);
+    ImGui::SameLine();
+    if (snes) {
+        if (ImGui::Button("Save Profile")) calls.save_snes_gamepad(m, p + 1);
+        tip_if(enabled, kSaveTip);
+        ui_note_item("cfg.save_profile");
+        ImGui::SameLine();
+        if (ImGui::Button("Rename")) {
+            launcher_binds_copy_name(s_snes_rename_buf, m->pad_display_name[p]);
+            s_snes_rename_open = true;
+        }
+        ui_note_item("cfg.rename");
+        if (right_aligned_button("Delete Profile")) calls.delete_snes_gamepad(m, p + 1);
+        tip_if(enabled, "Forget this controller's saved profile. The mapping in use is not changed.");
+    } else if (n64) {
+        // The notice only follows a save the file took.
+        if (ImGui::Button(launcher_i18n_text("Save Profile")) && calls.save_n64_gamepad(m, p + 1))
+            s_n64_saved_until = ImGui::GetTime() + 2.5;
+        tip_if(enabled, kSaveTip);
+        ui_note_item("cfg.save_profile");
+        ImGui::SameLine();
+        if (ImGui::Button(launcher_i18n_text("Rename Gamepad"))) s_n64_rename_open = true;
+        ui_note_item("cfg.rename");
+        if (right_aligned_button(launcher_i18n_text("Delete Gamepad"))) calls.delete_n64_gamepad(m, p + 1);
+        tip_if(enabled, "Forget this controller's saved mapping, name and deadzone.");
+    } else {
+        if (ImGui::Button(launcher_i18n_text("Rename Gamepad"))) s_rename_open = true;
+        ui_note_item("cfg.rename");
+        if (right_aligned_button(launcher_i18n_text("Delete Gamepad"))) calls.delete_psx_gamepad(m, p + 1);
+    }
+    ui_note_item("cfg.delete_profile");
+    ImGui::EndDisabled();
+    if (n64 && ImGui::GetTime() < s_n64_saved_until) ui_text_in(th.accent2, "Input Profile Saved!");
+}
+
+struct RenameDialog {
+    const char* title;
+    const char* prompt;
+    const char* input_id;
+    bool translated; // the prompt and Cancel go through launcher_i18n_text
+    bool* open;
+    char* buf;
+    int (*rename)(LauncherModel* model, int player, const char* name);
+};
+
+void draw_rename_dialog(LauncherModel* m, int p, const RenameDialog& d) {
+    if (!*d.open) return;
+    if (!ImGui::IsPopupOpen(d.title)) {
+        ImGui::OpenPopup(d.title);
+        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    }
+    if (!ImGui::BeginPopupModal(d.title, d.open, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::TextUnformatted(d.translated ? launcher_i18n_text(d.prompt) : d.prompt);
+    ImGui::SetNextItemWidth(320.0f);
+    const bool enter = ImGui::InputText(d.input_id, d.buf, 64, ImGuiInputTextFlags_EnterReturnsTrue);
+    ui_note_item("cfg.rename_name");
+    if (ImGui::Button(d.translated ? launcher_i18n_text("Cancel") : "Cancel", ImVec2(120.0f, 0.0f))) {
+        *d.open = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!d.buf[0]);
+    const bool ok = ImGui::Button("OK", ImVec2(120.0f, 0.0f));
+    ui_note_item("cfg.rename_ok");
+    ImGui::EndDisabled();
+    if ((ok || enter) && d.buf[0]) {
+        d.rename(m, p + 1, d.buf);
+        *d.open = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+void draw_rename_dialogs(LauncherModel* m, int p) {
+    const BindCalls& c = bind_calls();
+    draw_rename_dialog(m, p, {"Rename Controller", "Display name for this controller:", "##snes_rename_pad", false,
+                              &s_snes_rename_open, s_snes_rename_buf, c.rename_snes_gamepad});
+    draw_rename_dialog(m, p, {"Rename Gamepad", "Display name for this gamepad:", "##n64_rename_pad", true,
+                              &s_n64_rename_open, s_n64_rename_buf, c.rename_n64_gamepad});
+    draw_rename_dialog(m, p, {"Rename Gamepad", "Display name for this gamepad:", "##rename_pad", true,
+                              &s_rename_open, s_rename_buf, c.rename_psx_gamepad});
+}
+
 void draw_source(LauncherModel* m, const LauncherTheme& th, int p) {
     if (ui_begin_panel("cfg_src", 0.0f, true)) {
         ImGui::TextColored(colour(th.accent2), "%s %d", launcher_i18n_text("CONTROLLER - PLAYER"), p + 1);
@@ -89,18 +206,22 @@ void draw_source(LauncherModel* m, const LauncherTheme& th, int p) {
             draw_source_selectables(m, p);
             ImGui::EndCombo();
         }
+        draw_profile_buttons(m, th, p);
         // The host decides whether a dead zone exists at all (the CD-i
         // player's configuration has none).
         if (m->deadzone_offered) {
             row_label("Deadzone", th);
             int value = m->settings.DeadzoneP[p];
             ImGui::SetNextItemWidth(240.0f);
-            if (ImGui::SliderInt("##dz", &value, 0, controller_page_deadzone_max(value), "%d%%",
-                                 ImGuiSliderFlags_AlwaysClamp))
-                launcher_model_set_deadzone(m, p, value);
+            const bool changed = ImGui::SliderInt("##dz", &value, 0, controller_page_deadzone_max(value), "%d%%",
+                                                  ImGuiSliderFlags_AlwaysClamp);
+            ui_note_item("cfg.deadzone");
+            if (changed) launcher_model_set_deadzone(m, p, value);
         }
     }
     ui_end_panel();
+    // Outside the region, so a dialog stays up while the region is clipped.
+    draw_rename_dialogs(m, p);
 }
 
 void draw_pak(LauncherModel* m, const LauncherTheme& th, int p) {
@@ -233,9 +354,8 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& th) {
             draw_camera_section(m, th);
         } else if (!std::strcmp(id, "cfg_zapper")) {
             draw_zapper_section(m, th);
-        } else {
-            // The shortcut section.
-            if (ui_begin_panel(id, 0.0f, true)) ui_pending_controller_section(m, th, id);
+        } else if (!std::strcmp(id, "cfg_assist_binds")) {
+            if (ui_begin_panel(id, 0.0f, true)) draw_assist_controller_section(m, th);
             ui_end_panel();
         }
     }

@@ -24,5 +24,9 @@ void draw_controller_config_view(LauncherModel* model, const LauncherTheme& them
 // The "controller_config" registry row; forwards to the view.
 void panel_controller_config_draw(LauncherModel* model, const LauncherTheme& theme);
 
+// Until when (ImGui's clock) "Input Profile Saved!" shows after an N64
+// profile save.
+extern double s_n64_saved_until;
+
 // The mouse rows' labels.
 extern const char* const kMouseRows[3];

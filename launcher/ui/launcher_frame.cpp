@@ -11,6 +11,7 @@
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/custom_content_page.h"
+#include "launcher/ui/launcher_assist_page.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/launcher_mods_page.h"
 #include "launcher/ui/launcher_setup_wizard.h"
@@ -203,7 +204,7 @@ void draw_view(LauncherModel* m, const LauncherTheme& th, int width) {
     }
     case 3: draw_netplay(m, th); break;
     case 4: draw_mods(m, th); break;
-    case 5: ui_pending_draw_assist_tools(m, th); break;
+    case 5: draw_assist_tools(m, th); break;
     case 6: {
         ui_begin_panel("credits_page", 0.0f, true); // grows with its content
         eyebrow_tracked("CREDITS");

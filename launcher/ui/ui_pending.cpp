@@ -5,12 +5,10 @@ namespace {
 
 const UiPendingRow kPending[] = {
     {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"draw_assist_tools", "draws nothing (view 5)", "the assist tools page"},
     {"lobby_files_labels", "the items' feature ids", "the lobby mods and files"},
     {"lobby_local_missing_files", "an empty list", "the lobby mods and files"},
     {"draw_lobby_mods_popup", "draws nothing", "the lobby mods and files"},
     {"draw_lobby_mod_files_popup", "draws nothing", "the lobby mods and files"},
-    {"controller_section", "an empty region for cfg_assist_binds", "the controller page's shortcut section"},
 };
 
 } // namespace

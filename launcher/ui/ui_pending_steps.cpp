@@ -9,7 +9,6 @@
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_shared.h"
 
-void ui_pending_draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 void ui_pending_lobby_files_labels(const char* items, char* out, size_t size) {
     if (!out || !size) return;
     out[0] = '\0';
@@ -37,5 +36,3 @@ int ui_pending_lobby_local_missing_files(LauncherModel*, char* text, size_t size
 }
 void ui_pending_draw_lobby_mods_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
 void ui_pending_draw_lobby_mod_files_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
-
-void ui_pending_controller_section(LauncherModel*, const LauncherTheme&, const char*) {}

@@ -15,7 +15,6 @@
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-void ui_pending_draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 // The lobby's files: labels of a member's ";"-separated items (their feature
 // ids) joined by ", ", and the local player's missing files (none yet).
 void ui_pending_lobby_files_labels(const char* items, char* out, size_t size);
@@ -25,8 +24,3 @@ struct LobbySnapshot;
 void ui_pending_draw_lobby_mods_popup(LauncherModel* model, const LauncherTheme& theme, const LobbySnapshot& snapshot);
 void ui_pending_draw_lobby_mod_files_popup(LauncherModel* model, const LauncherTheme& theme,
                                            const LobbySnapshot& snapshot);
-
-// The panel registry's rows of later components: draw functions and
-// availability tests (a pending test answers false).
-// The controller page's shortcut section.
-void ui_pending_controller_section(LauncherModel* model, const LauncherTheme& theme, const char* id);

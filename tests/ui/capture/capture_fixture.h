@@ -24,6 +24,8 @@ inline std::vector<std::string> g_calls;
 inline uint32_t g_mask = 0;
 inline int g_rest = 1;
 
+inline int g_save_ok = 1; // what the fake gamepad-profile saves answer
+
 inline void rec(const char* f, std::initializer_list<int> v) {
     std::string s = std::string(f) + "(";
     bool first = true;
@@ -32,6 +34,10 @@ inline void rec(const char* f, std::initializer_list<int> v) {
         first = false;
     }
     g_calls.push_back(s + ")");
+}
+// A call with a player and a text: "f(p,text)".
+inline void rec_text(const char* f, int p, const char* text) {
+    g_calls.push_back(std::string(f) + "(" + std::to_string(p) + "," + (text ? text : "null") + ")");
 }
 
 inline const BindCalls kFake = {
@@ -51,6 +57,38 @@ inline const BindCalls kFake = {
     [](LauncherModel*, int) { return 0; },
     [](int) { return g_mask; },
     [](int) { return g_rest; },
+    [](LauncherModel*, int p) {
+        rec("save_snes_gamepad", {p});
+        return g_save_ok;
+    },
+    [](LauncherModel*, int p, const char* n) {
+        rec_text("rename_snes_gamepad", p, n);
+        return 1;
+    },
+    [](LauncherModel*, int p) {
+        rec("delete_snes_gamepad", {p});
+        return 1;
+    },
+    [](LauncherModel*, int p) {
+        rec("save_n64_gamepad", {p});
+        return g_save_ok;
+    },
+    [](LauncherModel*, int p, const char* n) {
+        rec_text("rename_n64_gamepad", p, n);
+        return 1;
+    },
+    [](LauncherModel*, int p) {
+        rec("delete_n64_gamepad", {p});
+        return 1;
+    },
+    [](LauncherModel*, int p, const char* n) {
+        rec_text("rename_psx_gamepad", p, n);
+        return 1;
+    },
+    [](LauncherModel*, int p) {
+        rec("delete_psx_gamepad", {p});
+        return 1;
+    },
 };
 
 // Installs the fake for the test's life.
@@ -59,6 +97,7 @@ struct FakeBridge {
         g_calls.clear();
         g_mask = 0;
         g_rest = 1;
+        g_save_ok = 1;
         g_pad_count = 0;
         bind_calls_set(&kFake);
     }

@@ -1,14 +1,16 @@
 // The controller page: which sections each host and player get, the source
 // section's dead-zone row, and the mouse section.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_seats.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_controller_page.h"
 #include "launcher/ui/launcher_sources.h"
-#include "tests/ui/capture/capture_fixture.h"
+#include "tests/ui/ctrlpage/ctrlpage_fixture.h"
 #include "tests/ui/ctrlpage/fake_features.h"
 
 using namespace cap;
@@ -22,30 +24,6 @@ std::vector<std::string> sections(const LauncherModel* m) {
 
 using Ids = std::vector<std::string>;
 
-struct Page {
-    FakeBridge fake;
-    ImguiHeadless gui;
-    LauncherTheme th{};
-    Model model;
-    explicit Page(const char* name) : model(name) {
-        launcher_theme_for_game(&th, name);
-        g_th = &th;
-    }
-    LauncherModel* m() { return model.get(); }
-    std::string draw() {
-        return frame(gui, [&] { draw_controller_config_view(model.get(), th); });
-    }
-    void click_item(const char* name) {
-        click(gui, name, [&] { draw_controller_config_view(model.get(), th); });
-    }
-    // Whether a child region of that id was drawn in the last frame.
-    bool drew_child(const char* id) {
-        ImGuiContext* g = gui.context();
-        for (ImGuiWindow* w : g->Windows)
-            if (w->Active && std::strstr(w->Name, "/") && std::strstr(w->Name, id)) return true;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -172,4 +150,128 @@ TEST(CtrlPage, MouseSection) {
     page.draw();
     EXPECT_FALSE(page.drew_child("cfg_mouse"));
     EXPECT_TRUE(page.drew_child("cfg_binds"));
+}
+
+namespace {
+
+// A press and release at the right end of a named item (a slider's maximum).
+void press_right_end(Page& page, const char* name) {
+    UiNamedItem it;
+    ASSERT_TRUE(ui_item_find(name, &it)) << name;
+    page.gui.mouse_move(it.x + it.w - 1.0f, it.y + it.h / 2);
+    page.draw();
+    page.gui.mouse_button(0, true);
+    page.draw();
+    page.gui.mouse_button(0, false);
+    page.draw();
+}
+
+// The recorded calls but the binding section's label refreshes.
+std::vector<std::string> page_calls() {
+    std::vector<std::string> out;
+    for (const std::string& c : g_calls)
+        if (c != "refresh()") out.push_back(c);
+    return out;
+}
+
+// An N64 player 1 on a gamepad with a GUID: the profile buttons are usable.
+void n64_pad(Page& page) {
+    page.m()->settings.SourceP[0] = LAUNCHER_SRC_GAMEPAD;
+    std::snprintf(page.m()->settings.GuidP[0], sizeof page.m()->settings.GuidP[0], "%s", "030000005e0400008e02000010010000");
+    page.draw();
+}
+
+} // namespace
+
+TEST(CtrlPageRows, DeadzoneRangeFollowsTheStoredValue) {
+    Page page("snes");
+    page.m()->settings.DeadzoneP[0] = 60;
+    page.draw();
+    press_right_end(page, "cfg.deadzone");
+    EXPECT_EQ(page.m()->settings.DeadzoneP[0], 100); // 0..100 above 50
+    page.m()->settings.DeadzoneP[0] = 50;
+    page.draw();
+    press_right_end(page, "cfg.deadzone");
+    EXPECT_EQ(page.m()->settings.DeadzoneP[0], 50); // back to 0..50
+    EXPECT_TRUE(page.gui.stacks_empty());
+
+    Page cdi("cdi");
+    cdi.draw();
+    UiNamedItem it;
+    EXPECT_FALSE(ui_item_find("cfg.deadzone", &it)); // no "##dz" on the CD-i page
+}
+
+TEST(CtrlPageRows, N64SavedNoticeExpires) {
+    Page page("snes", "NINTENDO 64");
+    n64_pad(page);
+    page.click_item("cfg.save_profile");
+    ASSERT_EQ(page_calls(), (std::vector<std::string>{"save_n64_gamepad(1)"}));
+    page.gui.mouse_move(1000, 870); // off the button: its tooltip would end the log
+    page.gui.set_frame_time(1.0f);
+    EXPECT_TRUE(has(page.draw(), "Input Profile Saved!"));
+    EXPECT_TRUE(has(page.draw(), "Input Profile Saved!"));
+    EXPECT_FALSE(has(page.draw(), "Input Profile Saved!")); // 2.5 s after the save
+    // A save the file refused shows no notice.
+    g_save_ok = 0;
+    page.gui.set_frame_time(0.1f);
+    page.click_item("cfg.save_profile");
+    page.gui.mouse_move(1000, 870);
+    EXPECT_EQ(page_calls().size(), 2u);
+    EXPECT_FALSE(has(page.draw(), "Input Profile Saved!"));
+    EXPECT_TRUE(page.gui.stacks_empty());
+}
+
+TEST(CtrlPageRows, ProfileButtonsNeedAGamepadWithAGuid) {
+    for (const char* system : {"SUPER NINTENDO", "NINTENDO 64", "PLAYSTATION"}) {
+        Page page("snes", system);
+        page.m()->settings.SourceP[0] = LAUNCHER_SRC_GAMEPAD; // no GUID
+        page.draw();
+        page.click_item("cfg.delete_profile");
+        EXPECT_TRUE(page_calls().empty()) << system;
+        n64_pad(page);
+        page.click_item("cfg.delete_profile");
+        const char* want = !std::strcmp(system, "SUPER NINTENDO") ? "delete_snes_gamepad(1)"
+                           : !std::strcmp(system, "NINTENDO 64")  ? "delete_n64_gamepad(1)"
+                                                                  : "delete_psx_gamepad(1)";
+        EXPECT_EQ(page_calls(), (std::vector<std::string>{want})) << system;
+    }
+    Page cdi("cdi");
+    cdi.draw();
+    UiNamedItem it;
+    EXPECT_FALSE(ui_item_find("cfg.rename", &it));
+}
+
+TEST(CtrlPageRows, RenameDialog) {
+    Page page("snes", "NINTENDO 64");
+    n64_pad(page);
+    page.click_item("cfg.rename");
+    page.draw();
+    ASSERT_NE(page.gui.drawn_window("Rename Gamepad"), nullptr);
+    page.click_item("cfg.rename_ok"); // empty text: OK is disabled
+    EXPECT_TRUE(page_calls().empty());
+    page.click_item("cfg.rename_name");
+    ImGui::GetIO().AddInputCharactersUTF8("Pad");
+    page.draw();
+    // The dialog and its text survive a change of player; Enter renames the
+    // player shown.
+    launcher_model_open_config(page.m(), 1);
+    page.draw();
+    page.gui.key(ImGuiKey_Enter, true);
+    page.draw();
+    page.gui.key(ImGuiKey_Enter, false);
+    page.draw();
+    EXPECT_EQ(page_calls(), (std::vector<std::string>{"rename_n64_gamepad(2,Pad)"}));
+    EXPECT_TRUE(page.gui.context()->OpenPopupStack.empty());
+    EXPECT_TRUE(page.gui.stacks_empty());
+
+    // The SNES dialog starts from the pad's display name; OK renames.
+    Page snes("snes");
+    n64_pad(snes);
+    std::snprintf(snes.m()->pad_display_name[0], 64, "%s", "Arcade Stick");
+    snes.click_item("cfg.rename");
+    snes.draw();
+    EXPECT_NE(snes.gui.drawn_window("Rename Controller"), nullptr);
+    snes.click_item("cfg.rename_ok");
+    EXPECT_EQ(page_calls(), (std::vector<std::string>{"rename_snes_gamepad(1,Arcade Stick)"}));
+    EXPECT_TRUE(snes.gui.context()->OpenPopupStack.empty());
 }
