@@ -113,6 +113,7 @@ void draw_fast_forward(LauncherModel* m) {
     }
     const char* const modes[2] = {"Hold", "Toggle"};
     const int mode = m->settings.ff_toggle ? 1 : 0;
+    ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo("Shortcut mode", modes[mode])) {
         for (int i = 0; i < 2; ++i)
             if (ImGui::Selectable(modes[i], mode == i)) m->settings.ff_toggle = i;

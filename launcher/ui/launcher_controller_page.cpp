@@ -95,13 +95,15 @@ void tip_if(bool enabled, const char* text) {
     if (enabled) ui_item_tooltip(UI_DELAY_NORMAL, text);
 }
 
-// On the same line, 130 wide: at the right edge when the cursor is left of
-// it, else right after the previous item.
+// On the same line, 130 wide (wider when the label needs it): at the right
+// edge when the cursor is left of it, else right after the previous item.
 bool right_aligned_button(const char* label) {
     ImGui::SameLine();
-    const float x = ImGui::GetWindowContentRegionMax().x - 130.0f;
+    const float label_w = ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
+    const float w = label_w > 130.0f ? label_w : 130.0f;
+    const float x = ImGui::GetWindowContentRegionMax().x - w;
     if (ImGui::GetCursorPosX() < x) ImGui::SetCursorPosX(x);
-    return ImGui::Button(label, ImVec2(130.0f, 0.0f));
+    return ImGui::Button(label, ImVec2(w, 0.0f));
 }
 
 // The snes, n64 and psx gamepad-profile buttons after the source combo;

@@ -14,6 +14,7 @@
 //                      [--setup] [--toolchain none|installed|update] [--discs N] [--prepare]
 //                      [--cdi-images BIOS,CUE]
 //                      [--pgxp] [--refuse N] [--resolutions LIST] [--cart-share enabled|section]
+//                      [--fast-forward MIN,MAX,UNIT]
 // Runs recomp_launcher_run_window and prints "result=N path=P"; with
 // --print-settings the settings record follows, one "member=value" a line.
 // --pick opens one pick at start (patterns separated by ';') and prints
@@ -56,6 +57,7 @@
 // --setup runs a host other than CD-i in setup mode; --toolchain, --discs,
 // --prepare and --cdi-images are the first-run setup doubles
 // (setup_doubles.h).
+// --fast-forward gives the host its fast-forward speed range and unit.
 // The script comes from REZ_SCRIPT only. A bad flag exits 2.
 #include <SDL2/SDL.h>
 
@@ -105,7 +107,8 @@ const char kUsage[] = "usage: launcher_demo_host [--host cdi|snes|wii|psx|fake-n
                       "[--system-files] [--fixed-controller] [--peripherals] [--tpak N] "
                       "[--setup] [--toolchain none|installed|update] [--discs N] [--prepare] [--cdi-images BIOS,CUE] "
                       "[--pgxp] [--refuse N] [--resolutions LIST] "
-                      "[--cart-share enabled|section]\n";
+                      "[--cart-share enabled|section] "
+                      "[--fast-forward MIN,MAX,UNIT]\n";
 
 int usage(const char* why, const char* arg) {
     fprintf(stderr, "launcher_demo_host: %s%s%s\n%s", why, arg ? ": " : "", arg ? arg : "", kUsage);
@@ -284,6 +287,17 @@ bool attach_virtual_pads(const char* count_text, bool same_name) {
     return virtual_pads_attach(names);
 }
 
+// "MIN,MAX,UNIT" into the host's fast-forward offer.
+bool apply_fast_forward(const char* text, RecompLauncherCHost* host) {
+    int lo = 0, hi = 0, unit = 0;
+    char end = 0;
+    if (sscanf(text, "%d,%d,%d%c", &lo, &hi, &unit, &end) != 3) return false;
+    host->ff_speed_min = lo;
+    host->ff_speed_max = hi;
+    host->ff_speed_unit = unit;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -304,6 +318,7 @@ int main(int argc, char** argv) {
     const char* resolutions = nullptr;
     bool pgxp = false;
     const char* cart_share = nullptr;
+    const char* fast_forward = nullptr;
     bool same_name = false;
     bool print_settings = false;
     PlayDoubleFlags play;
@@ -341,6 +356,7 @@ int main(int argc, char** argv) {
                              : strcmp(a, "--refuse") == 0 ? &refuse
                              : strcmp(a, "--resolutions") == 0 ? &resolutions
                              : strcmp(a, "--cart-share") == 0 ? &cart_share
+                             : strcmp(a, "--fast-forward") == 0 ? &fast_forward
                                                              : nullptr;
         if (strcmp(a, "--print-settings") == 0) {
             print_settings = true;
@@ -455,6 +471,7 @@ int main(int argc, char** argv) {
     }
     if (cards_dir && !card_files_setup(cards_dir, &host, &g_settings)) return usage("cannot read the cards in", cards_dir);
     if (!setup_doubles_apply(setup, &host, &bad)) return usage("bad value of", bad);
+    if (fast_forward && !apply_fast_forward(fast_forward, &host)) return usage("bad value of", "--fast-forward");
     if (frame_log) {
         if (!frame_log_open(frame_log)) return usage("cannot write the frame log", frame_log);
         g_frame_log = true;

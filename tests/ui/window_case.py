@@ -1,11 +1,14 @@
 """What the launcher window tests share: a scratch folder per case, a small
-disc image to hand the host, the host's result line among its output and a
-raw read of one INI value, a stand-in tool on a PATH of its own, and a
-frame log read back."""
+disc image to hand the host, the host's result line among its output, the
+settings it printed, a raw read of one INI value, a stand-in tool on a PATH
+of its own, a frame log read back, a frame's windows and the border along a
+window's left edge in a shot."""
 import json
 import os
 import tempfile
 import unittest
+
+import png_probe
 
 
 class ScratchCase(unittest.TestCase):
@@ -65,3 +68,25 @@ def frame_log(path):
     """The frame log's lines as JSON records, in order."""
     with open(path) as f:
         return [json.loads(line) for line in f]
+
+
+def printed_settings(stdout):
+    """The "member=value" lines --print-settings wrote after the result line."""
+    return dict(line.split("=", 1) for line in stdout.splitlines()[1:] if "=" in line)
+
+
+def window(frame, suffix):
+    """The drawn window whose last name part is `suffix` + "_XXXXXXXX"."""
+    for w in frame["windows"]:
+        last = w["name"].rsplit("/", 1)[-1]
+        if last.startswith(suffix + "_") and len(last) == len(suffix) + 9:
+            return w
+    return None
+
+
+def left_border_share(image, box, rgb, tol=8):
+    """The share of the rows along the box's left edge (three pixels wide, 20
+    rows clear of the rounded corners) that carry the colour."""
+    x, y0, y1 = int(box["x"]) - 1, int(box["y"]) + 20, int(box["y"] + box["h"]) - 20
+    rows = [png_probe.find_near(image, rgb, tol, (x, y, 3, 1)) is not None for y in range(y0, y1)]
+    return sum(rows) / max(1, len(rows))

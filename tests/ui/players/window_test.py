@@ -15,7 +15,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase  # noqa: E402
+from window_case import ScratchCase, printed_settings  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -54,7 +54,7 @@ class ControllerWindow(ScratchCase):
         self.assertTrue(opened)
         self.assertIsNotNone(item(opened[-1], "sources.4"))
         self.assertEqual(frames[-1]["view"], 2)
-        settings = dict(line.split("=", 1) for line in r.stdout.splitlines()[1:] if "=" in line)
+        settings = printed_settings(r.stdout)
         self.assertEqual(settings["SourceP[0]"], "2")
         self.assertRegex(settings["GuidP[0]"], r"^[0-9a-f]{32}$")
         self.assertEqual(settings["pad_slot[0]"], "2")

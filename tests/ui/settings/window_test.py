@@ -14,7 +14,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase, fake_tool, ini_value  # noqa: E402
+from window_case import ScratchCase, fake_tool, ini_value, left_border_share, window  # noqa: E402
 
 XRUN, HOST, PLAYER, ROM, CUE, ASSETS = sys.argv[1:7]
 del sys.argv[1:7]
@@ -23,15 +23,6 @@ CDI_BORDER = (39, 68, 76)  # the CD-i palette's border slot
 FAKE_ZENITY = """#!/bin/sh
 printf '%s\\n' "$FAKE_ANSWER"
 """
-
-
-def window(frame, suffix):
-    """The drawn window whose last name part is `suffix` + "_XXXXXXXX"."""
-    for w in frame["windows"]:
-        last = w["name"].rsplit("/", 1)[-1]
-        if last.startswith(suffix + "_") and len(last) == len(suffix) + 9:
-            return w
-    return None
 
 
 class DemoColumns(ScratchCase):
@@ -58,9 +49,7 @@ class DemoColumns(ScratchCase):
         for name in ("disp", "system"):
             box = window(last, name)
             self.assertIsNotNone(box, name)
-            x, y0, y1 = int(box["x"]) - 1, int(box["y"]) + 20, int(box["y"] + box["h"]) - 20
-            rows = [png_probe.find_near(image, CDI_BORDER, 8, (x, y, 3, 1)) is not None for y in range(y0, y1)]
-            self.assertGreater(sum(rows) / max(1, len(rows)), 0.9, name)
+            self.assertGreater(left_border_share(image, box, CDI_BORDER), 0.9, name)
 
 
 class PlayerBiosRoad(ScratchCase):
