@@ -8,8 +8,6 @@ import os
 import tempfile
 import unittest
 
-import png_probe
-
 
 class ScratchCase(unittest.TestCase):
     """A test case with its own temporary folder, `self.dir`."""
@@ -87,6 +85,8 @@ def window(frame, suffix):
 def left_border_share(image, box, rgb, tol=8):
     """The share of the rows along the box's left edge (three pixels wide, 20
     rows clear of the rounded corners) that carry the colour."""
+    import png_probe  # PIL only where a shot is read
+
     x, y0, y1 = int(box["x"]) - 1, int(box["y"]) + 20, int(box["y"] + box["h"]) - 20
     rows = [png_probe.find_near(image, rgb, tol, (x, y, 3, 1)) is not None for y in range(y0, y1)]
     return sum(rows) / max(1, len(rows))
