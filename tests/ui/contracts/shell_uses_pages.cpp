@@ -12,6 +12,7 @@
 
 #include "launcher/model/launcher_names.h"
 #include "launcher/ui/card_picker.h"
+#include "launcher/ui/launcher_assist_page.h"
 #include "launcher/ui/custom_content_page.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_capture_view.h"
@@ -116,6 +117,7 @@ UI_SERVICE(panel_system_draw, PageDraw);
 UI_SERVICE(panel_solar_draw, PageDraw);
 UI_SERVICE(panel_hotkeys_draw, PageDraw);
 UI_SERVICE(panel_controller_config_draw, PageDraw);
+UI_SERVICE(draw_assist_tools, PageDraw);
 UI_SERVICE(draw_save_row, PageDraw);
 UI_SERVICE(pad_mode_options, int(const LauncherModel*, PadModeOpt[8]));
 UI_SERVICE_FIELD(PadModeOpt, mode, int);
