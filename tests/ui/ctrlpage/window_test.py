@@ -3,7 +3,6 @@
 one run per host: the CD-i sections (frame log windows, their borders in a
 shot), the snes sections, and the PlayStation Assist page followed by a
 fast-forward preset on the controller page, read back with --print-settings."""
-import json
 import os
 import subprocess
 import sys
@@ -12,7 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase, left_border_share, printed_settings, window  # noqa: E402
+from window_case import ScratchCase, frame_log, left_border_share, printed_settings, window  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
@@ -35,8 +34,7 @@ class ControllerPage(ScratchCase):
                                   "--frame-log", log] + list(args), capture_output=True, text=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertNotIn("unknown item", r.stderr)
-        with open(log) as f:
-            frames = [json.loads(line) for line in f]
+        frames = frame_log(log)
         self.assertTrue(frames, r.stderr)
         return r, frames
 
