@@ -136,12 +136,26 @@ bool fetch_feature(const LauncherModel* m, RecompLauncherCModFeature* f) {
     return true;
 }
 
+// A window grown from its old place may run off the display, where the
+// pointer cannot follow a click (no window manager moves it back under
+// Xvfb); it is then centred as at opening. A window that still fits stays
+// put, so a click just pushed keeps its place under the pointer.
+void keep_on_display(SDL_Window* window, int w, int h) {
+    SDL_Rect d;
+    int x = 0, y = 0;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &d) != 0) return;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x + w > d.x + d.w || y + h > d.y + d.h)
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool run_free_command(LauncherPlatform* p, const char* cmd, bool* quit) {
     const char* arg;
     if (starts(cmd, "size:", &arg)) {
         int w = 0, h = 0;
         if (sscanf(arg, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && p && p->window && !p->on_host_window) {
             SDL_SetWindowSize(p->window, w, h);
+            keep_on_display(p->window, w, h);
             launcher_platform_refresh_metrics(p);
         }
     } else if (starts(cmd, "click:", &arg)) {
