@@ -26,6 +26,7 @@
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/launcher_setup_wizard.h"
+#include "launcher/ui/netplay/np_script.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/ui/ui_assets.h"
 #include "launcher/ui/ui_emoji.h"
@@ -265,10 +266,6 @@ const char* launcher_backend_assets_directory(void) {
 
 const char* launcher_backend_name(void) {
     return "Dear ImGui";
-}
-
-int np_debug_lan_command(LauncherModel*, const char*) {
-    return -1;
 }
 
 int launcher_backend_run(LauncherPlatform* p, LauncherModel* m, const LauncherTheme* theme) {

@@ -40,8 +40,6 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
 int press_play(LauncherModel* model);
 // Prepares what the launch needs and sets the exit request to play.
 int launch_play_now(LauncherModel* model);
-// The script's netplay handler: -1, this launcher has no netplay pages.
-int np_debug_lan_command(LauncherModel* model, const char* command);
 
 #ifdef __cplusplus
 }

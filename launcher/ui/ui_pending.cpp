@@ -4,9 +4,6 @@
 namespace {
 
 const UiPendingRow kPending[] = {
-    {"np_debug_lan_command", "refuses every netplay script command", "the netplay pages"},
-    {"lobby_files_labels", "the items' feature ids", "the lobby mods and files"},
-    {"lobby_local_missing_files", "an empty list", "the lobby mods and files"},
     {"draw_lobby_mods_popup", "draws nothing", "the lobby mods and files"},
     {"draw_lobby_mod_files_popup", "draws nothing", "the lobby mods and files"},
 };

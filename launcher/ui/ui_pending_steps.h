@@ -15,10 +15,6 @@
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-// The lobby's files: labels of a member's ";"-separated items (their feature
-// ids) joined by ", ", and the local player's missing files (none yet).
-void ui_pending_lobby_files_labels(const char* items, char* out, size_t size);
-int ui_pending_lobby_local_missing_files(LauncherModel* model, char* text, size_t size);
 // The room's "Lobby Mods" and "Mod files needed" popups.
 struct LobbySnapshot;
 void ui_pending_draw_lobby_mods_popup(LauncherModel* model, const LauncherTheme& theme, const LobbySnapshot& snapshot);

@@ -8,6 +8,7 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/netplay/np_host.h"
+#include "launcher/ui/netplay/np_lobby_mods.h"
 #include "launcher/ui/ui_pending_steps.h"
 
 namespace {
@@ -88,9 +89,9 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
             if (!(mem.ready && mem.missing_mods <= 0)) not_ready(s, name);
         } else if (reported && !mem.is_self && mem.missing_mods <= 0 && mem.missing_files > 0) {
             s->files_count++;
-            char labels[256], item[400];
-            ui_pending_lobby_files_labels(mem.files_to_select, labels, sizeof labels);
-            snprintf(item, sizeof item, "%s (%s)", name, labels);
+            char item[400];
+            const std::string labels = lobby_files_labels(m, mem.files_to_select);
+            snprintf(item, sizeof item, "%s (%s)", name, labels.c_str());
             append_whole(s->files_text, sizeof s->files_text, item);
             if (!mem.ready) not_ready(s, name);
         } else if (!mem.ready) {
@@ -98,7 +99,7 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
         }
     }
 
-    s->missing_count = ui_pending_lobby_local_missing_files(m, s->missing_text, sizeof s->missing_text);
+    s->missing_count = lobby_missing_files_text(lobby_local_missing_files(m, np), s->missing_text, sizeof s->missing_text);
     s->cannot_launch = !launcher_model_can_launch(m);
     if (s->max_players > 3) {
         if (np->lobby_kind && np->lobby_kind(np->user) == 1) s->psx_link = true;

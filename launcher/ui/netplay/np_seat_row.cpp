@@ -8,6 +8,7 @@
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_list.h"
 #include "launcher/ui/netplay/np_lobby.h"
+#include "launcher/ui/netplay/np_lobby_mods.h"
 #include "launcher/ui/netplay/np_people.h"
 #include "launcher/ui/netplay/np_seats.h"
 #include "launcher/ui/ui_emoji.h"
@@ -198,9 +199,8 @@ void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& th, const Recomp
     ImGui::TextColored(col(tone == NP_TONE_GOOD ? th.good : tone == NP_TONE_WARN ? th.warn : th.text_muted), "%s",
                        status);
     if (taken && ImGui::IsItemHovered()) {
-        char labels[256], tip[320];
-        ui_pending_lobby_files_labels(mem.files_to_select, labels, sizeof labels);
-        np_seat_status_tooltip(t, row, labels, tip, sizeof tip);
+        char tip[320];
+        np_seat_status_tooltip(t, row, lobby_files_labels(m, mem.files_to_select).c_str(), tip, sizeof tip);
         hover_text(tip);
     }
 

@@ -10,7 +10,7 @@ import unittest
 LMTOOL = sys.argv.pop(1)
 LIBS = sys.argv[1:]
 del sys.argv[1:]
-SEED = ["np_debug_lan_command"]
+SEED = []
 
 
 def defined_functions(lib):
