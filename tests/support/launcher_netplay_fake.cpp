@@ -16,33 +16,13 @@
 #include "launcher/model/launcher_udp.h"
 
 #include "tests/support/launcher_hosts.h"
+#include "tests/support/launcher_netplay_fake_rows.h"
 
 namespace {
 
-LauncherTestNetplay* F(void* u) { return static_cast<LauncherTestNetplay*>(u); }
-
-void log_call(LauncherTestNetplay* f, const std::string& line) { f->calls.push_back(line); }
-
-int ival(LauncherTestNetplay* f, const std::string& key, int fallback = 0) {
-    auto it = f->values.find(key);
-    return it == f->values.end() ? fallback : (int)strtol(it->second.c_str(), nullptr, 0);
-}
-
-const char* tval(LauncherTestNetplay* f, const std::string& key) {
-    auto it = f->values.find(key);
-    return it == f->values.end() ? nullptr : it->second.c_str();
-}
+using namespace netplay_fake;
 
 std::string q(const char* s) { return launcher_test_json_quote(s); }
-
-struct Field {
-    const char* name;
-    size_t offset;
-    size_t size; // 0 for an int
-};
-
-#define TXT(T, m) {#m, offsetof(T, m), sizeof(((T*)nullptr)->m)}
-#define INT(T, m) {#m, offsetof(T, m), 0}
 
 const Field kLobby[] = {TXT(RecompLauncherCLobby, id),
                         TXT(RecompLauncherCLobby, name),
@@ -89,40 +69,6 @@ const Field kHostMod[] = {TXT(HostMod, package_id),  TXT(HostMod, version),    T
                           TXT(HostMod, host_runs),   TXT(HostMod, features_need_files)};
 using Match = RecompLauncherCNetplayMatch;
 const Field kMatch[] = {INT(Match, enabled), INT(Match, slot), INT(Match, input_delay)};
-
-// Rows of a prefix: one past the highest "prefix.N." index; at least one
-// under fill = max.
-int rows(LauncherTestNetplay* f, const std::string& prefix) {
-    int n = f->fill_max ? 1 : 0;
-    const std::string p = prefix + ".";
-    for (auto it = f->values.lower_bound(p); it != f->values.end() && it->first.compare(0, p.size(), p) == 0; ++it) {
-        int i = atoi(it->first.c_str() + p.size());
-        if (i + 1 > n) n = i + 1;
-    }
-    return n;
-}
-
-template <size_t N>
-int fill_row(LauncherTestNetplay* f, const std::string& prefix, int index, void* out, const Field (&fields)[N]) {
-    if (index < 0 || index >= rows(f, prefix)) return 0;
-    char* base = static_cast<char*>(out);
-    for (const Field& fd : fields) {
-        const std::string key = prefix + "." + std::to_string(index) + "." + fd.name;
-        const char* v = tval(f, key);
-        if (fd.size) {
-            if (f->fill_max && fd.size >= 3) {
-                // A three-byte character whose last byte would be past the end.
-                memset(base + fd.offset, 'A', fd.size);
-                memcpy(base + fd.offset + fd.size - 2, "\xE2\x82", 2);
-            }
-            if (v) strncpy(base + fd.offset, v, fd.size); // no NUL when the value fills it
-        } else if (v) {
-            int32_t x = (int32_t)strtol(v, nullptr, 0);
-            memcpy(base + fd.offset, &x, sizeof x);
-        }
-    }
-    return 1;
-}
 
 int count_of(LauncherTestNetplay* f, const char* entry, const char* prefix) {
     log_call(f, std::string(entry) + "()");
@@ -467,6 +413,7 @@ void launcher_test_netplay_init(LauncherTestNetplay* f) {
     f->mods.last_error = fake_mods_error;
     f->commit_calls = 0;
     c.lan_discovery = 1;
+    launcher_test_netplay_extend(f);
 }
 
 bool launcher_test_netplay_remove(LauncherTestNetplay* f, const std::string& name) {
@@ -535,6 +482,7 @@ void launcher_test_netplay_begin_frame(LauncherTestNetplay* f, int frame) {
     f->calls.clear();
     for (const auto& t : f->timed)
         if (t.frame == frame) launcher_test_netplay_set(f, t.key, t.value);
+    launcher_test_netplay_advance(f);
 }
 
 unsigned char launcher_test_match_pattern(size_t offset) { return (unsigned char)(0x5A ^ (offset * 13)); }

@@ -18,6 +18,8 @@
 // cleared lobby error is gone; launch_done ends the reported start; a move
 // answering 0 exchanges the members of the two slots; a kick empties the
 // slot's name; clear_swap_result sets swap_state to 0.
+// Host mods, downloads, the mod provider's features and the scripted LAN
+// peer: launcher_netplay_fake_mods.cpp and launcher_netplay_fake_lan.cpp.
 // Values take \xHH escapes. Every call is logged as name(args), texts
 // JSON-quoted, and the log is cleared when a frame begins.
 #pragma once
@@ -44,6 +46,10 @@ struct LauncherTestNetplay {
     int commit_calls = 0;
     // The socket a created lobby holds (-1 none).
     int lobby_socket = -1;
+    // The entries as the base fake sets them, and the frame a LAN lobby
+    // was created on (-1 none).
+    RecompLauncherCNetplayCallbacks base{};
+    int lobby_frame = -1;
     ~LauncherTestNetplay();
 };
 
@@ -59,6 +65,10 @@ bool launcher_test_netplay_load(LauncherTestNetplay* fake, const char* path, std
 void launcher_test_netplay_set(LauncherTestNetplay* fake, const std::string& key, const std::string& value);
 // Nulls the entry of that name; false for a name the record has not.
 bool launcher_test_netplay_remove(LauncherTestNetplay* fake, const std::string& name);
+// The entries of launcher_netplay_fake_mods.cpp and _lan.cpp over the base
+// ones (init calls it), and their state's step at each frame's start.
+void launcher_test_netplay_extend(LauncherTestNetplay* fake);
+void launcher_test_netplay_advance(LauncherTestNetplay* fake);
 // Clears the call log and applies the lines timed for this frame.
 void launcher_test_netplay_begin_frame(LauncherTestNetplay* fake, int frame);
 // The JSON form of a text, quotes included.
