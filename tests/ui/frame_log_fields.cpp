@@ -16,6 +16,7 @@
 #include "launcher/ui/launcher_frame.h"
 #include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_pages.h"
+#include "launcher/ui/netplay/np_lobby_mods.h"
 #include "launcher/ui/launcher_bind_tables.h"
 
 #include <cstdio>
@@ -268,6 +269,17 @@ void write_np(FrameLogJson& j, const LauncherModel* m, const LauncherPlatform*) 
         j.boolean(b.value);
     }
     write_room(j, m);
+    // The lobby's mods and files.
+    j.key("lobby_mods_open");
+    j.boolean(m && m->lobby_mods_open);
+    j.key("mod_message");
+    j.text(m ? m->mod_message : nullptr);
+    j.key("files_open");
+    j.boolean(s_lobby_files_open);
+    j.key("files_seen");
+    j.text(s_lobby_files_seen.c_str());
+    j.key("download_confirm_open");
+    j.boolean(lobby_download_confirm_open());
 }
 
 // The controller panel: the player tab and each seat's source.
