@@ -23,6 +23,7 @@
 // Values take \xHH escapes. Every call is logged as name(args), texts
 // JSON-quoted, and the log is cleared when a frame begins.
 #pragma once
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct LauncherTestNetplay {
     int commit_calls = 0;
     // The socket a created lobby holds (-1 none).
     int lobby_socket = -1;
+    // Every call also goes here, one a line, when set.
+    FILE* log = nullptr;
     // The entries as the base fake sets them, and the frame a LAN lobby
     // was created on (-1 none).
     RecompLauncherCNetplayCallbacks base{};

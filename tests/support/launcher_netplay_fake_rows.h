@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,7 +15,10 @@ namespace netplay_fake {
 
 inline LauncherTestNetplay* F(void* u) { return static_cast<LauncherTestNetplay*>(u); }
 
-inline void log_call(LauncherTestNetplay* f, const std::string& line) { f->calls.push_back(line); }
+inline void log_call(LauncherTestNetplay* f, const std::string& line) {
+    f->calls.push_back(line);
+    if (f->log) fprintf(f->log, "%s\n", line.c_str()), fflush(f->log);
+}
 
 inline int ival(LauncherTestNetplay* f, const std::string& key, int fallback = 0) {
     auto it = f->values.find(key);

@@ -20,7 +20,8 @@
 // --pick opens one pick at start (patterns separated by ';') and prints
 // "pick=PATH" or "pick=null" on stderr when its callback runs.
 // --host fake-netplay runs the snes host's offers over the fake netplay
-// record, whose state --netplay-state reads; its calls go to fields.np.
+// record, whose state --netplay-state reads; its calls go to fields.np and,
+// with --call-log, to that file as they happen.
 // --np-probe room (with fake-netplay) stands in for the lobby room: a
 // window "##np_probe_room" draws the lobby chat and, each frame in the
 // room's order, calls poll, the error intake and the launch while the
@@ -400,7 +401,8 @@ int main(int argc, char** argv) {
     static LauncherTestNetplay netplay;
     static LauncherTestMods mods;
     static LauncherTestContent content;
-    if ((call_log || g_mod_probe || content_mode || buffer_step || pgxp || refuse || resolutions) &&
+    const bool netplay_log = call_log && strcmp(host_name, "fake-netplay") == 0;
+    if (((call_log && !netplay_log) || g_mod_probe || content_mode || buffer_step || pgxp || refuse || resolutions) &&
         strcmp(host_name, "fake-all") != 0)
         return usage(call_log       ? "--call-log needs"
                      : g_mod_probe  ? "--mod-widgets-probe needs"
@@ -425,6 +427,7 @@ int main(int argc, char** argv) {
         launcher_test_host_fake_netplay(&host, config_dir ? config.c_str() : nullptr, &netplay);
         g_netplay = &netplay;
         g_frame_log_np_calls = &netplay.calls;
+        netplay.log = mods.log;
     } else if (netplay_state || np_probe) {
         return usage(netplay_state ? "--netplay-state needs" : "--np-probe needs", "--host fake-netplay");
     } else if (strcmp(host_name, "fake-all") == 0) {
@@ -489,7 +492,7 @@ int main(int argc, char** argv) {
     recomp_launcher_set_host_frame_hook(nullptr, nullptr);
     frame_log_close();
     if (mods.log) fclose(mods.log);
-    mods.log = content.log = nullptr;
+    mods.log = content.log = netplay.log = nullptr;
     printf("result=%d path=%s\n", result, path);
     if (print_settings) settings_dump(stdout, &g_settings);
     return 0;
