@@ -6,6 +6,7 @@
 
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/ui_emoji.h"
+#include "launcher/ui/ui_items.h"
 #include "launcher/ui/ui_shared.h"
 
 char g_cover_line[256];
@@ -48,6 +49,12 @@ void ui_text_wrapped_in(const RezColor& c, const char* text, float wrap_pos) {
     ImGui::PushTextWrapPos(wrap_pos);
     ui_text_in(c, text);
     ImGui::PopTextWrapPos();
+}
+
+bool ui_named_button(const char* item, const char* label, const ImVec2& size) {
+    const bool pressed = ImGui::Button(label, size);
+    ui_note_item(item);
+    return pressed;
 }
 
 void state_mark(bool ok, const LauncherTheme& th, const RezColor* cross) {

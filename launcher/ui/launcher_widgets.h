@@ -36,6 +36,8 @@ ImU32 ui_col(const RezColor& c, float alpha_scale = 1.0f);
 // form wraps at wrap_pos (ImGui's: 0 the window's edge, below 0 nowhere).
 void ui_text_in(const RezColor& c, const char* text);
 void ui_text_wrapped_in(const RezColor& c, const char* text, float wrap_pos = 0.0f);
+// A button noted as the named item `item`; true when pressed.
+bool ui_named_button(const char* item, const char* label, const ImVec2& size = ImVec2(0, 0));
 
 void kv_row(const char* key, const char* value, const LauncherTheme& theme, bool show_mark, bool ok,
             const RezColor* cross = nullptr);

@@ -46,19 +46,8 @@ const char* tr(const char* s) { return launcher_i18n_text(s); }
 
 void spacing() { ImGui::Dummy(ImVec2(0.0f, 6.0f)); }
 
-bool named_button(const char* item, const char* label, const ImVec2& size = ImVec2(0, 0)) {
-    const bool pressed = ImGui::Button(label, size);
-    ui_note_item(item);
-    return pressed;
-}
-
 void tooltip(const char* text) {
-    if (!ImGui::IsItemHovered()) return;
-    ImGui::BeginTooltip();
-    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
-    ImGui::TextUnformatted(text);
-    ImGui::PopTextWrapPos();
-    ImGui::EndTooltip();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
 }
 
 // The host mod's texts in their display form.
@@ -323,10 +312,10 @@ void draw_guest_view(LauncherModel* m, const LauncherTheme& th, const RecompLaun
             if (overall >= 0 && overall <= 99) {
                 ImGui::ProgressBar((float)overall / 100.0f, ImVec2(320.0f, 0.0f));
                 ImGui::SameLine();
-                if (named_button("lobby_mods.cancel_downloads", tr("Cancel"), ImVec2(100.0f, 0.0f)) &&
+                if (ui_named_button("lobby_mods.cancel_downloads", tr("Cancel"), ImVec2(100.0f, 0.0f)) &&
                     np->cancel_mod_downloads)
                     np->cancel_mod_downloads(u);
-            } else if (named_button("lobby_mods.download_all", missing == 1 ? tr("Download") : tr("Download All"),
+            } else if (ui_named_button("lobby_mods.download_all", missing == 1 ? tr("Download") : tr("Download All"),
                                     ImVec2(200.0f, 0.0f))) {
                 ask = -1;
             }
@@ -409,10 +398,10 @@ void draw_download_confirm(LauncherModel* m, const LauncherTheme& th, const Reco
     ui_text_in(th.warn, tr(kHostCodeWarning));
     spacing();
     ImGui::PopTextWrapPos();
-    bool cancel = named_button("download_confirm.cancel", tr("Cancel"), ImVec2(120.0f, 0.0f));
+    bool cancel = ui_named_button("download_confirm.cancel", tr("Cancel"), ImVec2(120.0f, 0.0f));
     if (ImGui::IsWindowAppearing()) ImGui::SetItemDefaultFocus();
     ImGui::SameLine();
-    const bool download = named_button("download_confirm.download", tr("Download"), ImVec2(120.0f, 0.0f));
+    const bool download = ui_named_button("download_confirm.download", tr("Download"), ImVec2(120.0f, 0.0f));
     cancel = cancel || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     // A single mod that is gone from the host's list has nothing to show.
     if (s_confirm.index >= 0 && shown == 0) cancel = true;
@@ -442,7 +431,7 @@ void draw_missing_file(LauncherModel* m, const LauncherTheme& th, const LobbyMis
     ui_text_in(th.warn, r.status[0] ? r.status : tr("Not selected"));
     char item[48];
     snprintf(item, sizeof item, "lobby_files.pick.%d", index);
-    if (named_button(item, r.path[0] ? tr("Change file") : tr("Select file")))
+    if (ui_named_button(item, r.path[0] ? tr("Change file") : tr("Select file")))
         pick_mod_feature_resource(m, f.package_id.c_str(), f.feature_id.c_str(), r, {});
     ImGui::PopID();
 }
@@ -537,7 +526,7 @@ void draw_lobby_mods_popup(LauncherModel* m, const LauncherTheme& th, const Lobb
     if (m->mod_message[0]) ui_text_in(th.text_muted, m->mod_message);
     spacing();
     ImGui::PopTextWrapPos();
-    if (named_button("lobby_mods.close", tr("Close"), ImVec2(120.0f, 0.0f))) open = false;
+    if (ui_named_button("lobby_mods.close", tr("Close"), ImVec2(120.0f, 0.0f))) open = false;
     if (!s.is_host) draw_download_confirm(m, th, np, s);
     if (!open) {
         m->lobby_mods_open = 0;
@@ -574,7 +563,7 @@ void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& th, const
     ImGui::Separator();
     spacing();
     ImGui::PopTextWrapPos();
-    if (named_button("lobby_files.later", tr("Later"), ImVec2(120.0f, 0.0f))) open = false;
+    if (ui_named_button("lobby_files.later", tr("Later"), ImVec2(120.0f, 0.0f))) open = false;
     if (!open) {
         s_lobby_files_open = false;
         ImGui::CloseCurrentPopup();
