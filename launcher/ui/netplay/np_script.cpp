@@ -7,7 +7,7 @@
 #include "launcher/model/launcher_launch.h"
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_udp.h"
-#include "launcher/ui/launcher_frame.h"
+#include "launcher/ui/ui_shared.h"
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_match.h"

@@ -36,6 +36,7 @@
 #include "launcher/ui/netplay/np_match.h"
 #include "launcher/ui/netplay/np_pages.h"
 #include "launcher/ui/netplay/np_people.h"
+#include "launcher/ui/netplay/np_script.h"
 #include "launcher/ui/settings_audio.h"
 #include "launcher/ui/settings_input.h"
 #include "launcher/ui/ui_logical_display.h"
@@ -209,7 +210,6 @@ UI_SERVICE_STATE(g_lobby_settings_synced, bool);
 UI_SERVICE_STATE(s_lobby_rom_dismissed, bool);
 UI_SERVICE(np_automatch_queue, void(LauncherModel*, const char*));
 UI_SERVICE(np_connect_and_list, void(LauncherModel*));
-// Still the frame loop's stand-in (-1 for every command) until the netplay script commands land.
 UI_SERVICE(np_debug_lan_command, int(LauncherModel*, const char*));
 UI_SERVICE(np_effective_name, const char*(LauncherModel*));
 UI_SERVICE(np_guess_local_seat, int(const LauncherModel*));

@@ -9,7 +9,7 @@
 
 #include "launcher/model/launcher_rom_select.h"
 #include "launcher/model/launcher_seats.h"
-#include "launcher/ui/launcher_frame.h"
+#include "launcher/ui/ui_shared.h"
 #include "launcher/ui/netplay/np_script.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/netplay/np_fixture.h"
