@@ -537,19 +537,25 @@ void draw_lobby_mods_popup(LauncherModel* m, const LauncherTheme& th, const Lobb
 }
 
 void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& th, const LobbySnapshot& s) {
-    const RecompLauncherCNetplayCallbacks* np = record_of(m);
-    const std::vector<LobbyMissingFile> files = lobby_local_missing_files(m, np);
-    std::string signature;
-    for (const LobbyMissingFile& f : files) signature += signature_part(f);
-    if (signature != s_lobby_files_seen) {
-        if (signature.size() > s_lobby_files_seen.size() || (s_lobby_files_seen.empty() && !signature.empty()))
-            s_lobby_files_open = true;
-        s_lobby_files_seen = signature;
+    // The room calls this every frame: the set is only followed while the
+    // local player can launch and "Lobby Mods" is not wanted, and in the
+    // other frames an open popup closes.
+    const bool followed = m && !s.cannot_launch && !m->lobby_mods_open;
+    std::vector<LobbyMissingFile> files;
+    if (followed) {
+        files = lobby_local_missing_files(m, record_of(m));
+        std::string signature;
+        for (const LobbyMissingFile& f : files) signature += signature_part(f);
+        if (signature != s_lobby_files_seen) {
+            if (signature.size() > s_lobby_files_seen.size() || (s_lobby_files_seen.empty() && !signature.empty()))
+                s_lobby_files_open = true;
+            s_lobby_files_seen = signature;
+        }
+        if (files.empty()) s_lobby_files_open = false;
     }
-    if (files.empty()) s_lobby_files_open = false;
 
     bool open = true;
-    if (!begin_wanted_modal(kFilesTitle, s_lobby_files_open && !g_picker.open, &open)) {
+    if (!begin_wanted_modal(kFilesTitle, followed && s_lobby_files_open && !g_picker.open, &open)) {
         if (!open) s_lobby_files_open = false;
         return;
     }

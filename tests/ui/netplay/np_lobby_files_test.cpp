@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "launcher/model/launcher_launch.h"
+#include "launcher/model/launcher_rom_select.h"
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_lobby_mods.h"
@@ -162,6 +164,11 @@ TEST_F(NpFiles, FilesPopupOpensOnlyWhenTheSetGrows) {
           "resource.0.required = 1\nresource.0.description = The first disc\n"
           "resource.1.package_id = a\nresource.1.feature_id = x\nresource.1.id = r1\nresource.1.label = Disc B\n"
           "resource.1.required = 1\nresource.1.path = /old/b.iso\nresource.1.status = Wrong disc\n");
+    room();
+    EXPECT_FALSE(s_lobby_files_open) << "not followed while the local copy is missing";
+    EXPECT_EQ(s_lobby_files_seen, "");
+    launcher_model_set_rom(m, dir.write("game.sfc", std::string(1 << 16, 'x')).c_str());
+    ASSERT_TRUE(launcher_model_can_launch(m));
     std::string text = room();
     text += room();
     EXPECT_TRUE(s_lobby_files_open);
@@ -186,8 +193,29 @@ TEST_F(NpFiles, FilesPopupOpensOnlyWhenTheSetGrows) {
     room();
     EXPECT_NE(ui.drawn_window("Mod files needed"), nullptr);
 
+    // While "Lobby Mods" is wanted the popup closes and the set is not
+    // followed; a grown set opens it afterwards.
+    m->lobby_mods_open = 1;
+    m->mod_provider = nullptr; // no "Lobby Mods" popup of its own
+    fake.values["resource.2.package_id"] = "a";
+    fake.values["resource.2.feature_id"] = "x";
+    fake.values["resource.2.id"] = "r2";
+    fake.values["resource.2.label"] = "Disc C";
+    fake.values["resource.2.required"] = "1";
+    room();
+    room();
+    EXPECT_EQ(ui.drawn_window("Mod files needed"), nullptr);
+    EXPECT_EQ(s_lobby_files_seen, "a/r0;a/r1;");
+    m->lobby_mods_open = 0;
+    m->mod_provider = &fake.mods;
+    room();
+    EXPECT_EQ(s_lobby_files_seen, "a/r0;a/r1;a/r2;");
+    room();
+    EXPECT_NE(ui.drawn_window("Mod files needed"), nullptr);
+
     fake.values["resource.0.installed"] = "1";
     fake.values["resource.1.installed"] = "1";
+    fake.values["resource.2.installed"] = "1";
     room();
     room();
     EXPECT_FALSE(s_lobby_files_open) << "nothing missing";
