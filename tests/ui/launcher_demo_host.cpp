@@ -404,7 +404,7 @@ int main(int argc, char** argv) {
     const bool netplay_log = call_log && strcmp(host_name, "fake-netplay") == 0;
     if (((call_log && !netplay_log) || g_mod_probe || content_mode || buffer_step || pgxp || refuse || resolutions) &&
         strcmp(host_name, "fake-all") != 0)
-        return usage(call_log       ? "--call-log needs"
+        return usage(call_log && !netplay_log ? "--call-log needs"
                      : g_mod_probe  ? "--mod-widgets-probe needs"
                      : content_mode ? "--content needs"
                      : buffer_step  ? "--buffer-step needs"
