@@ -4,8 +4,6 @@
 namespace {
 
 const UiPendingRow kPending[] = {
-    {"draw_lobby_mods_popup", "draws nothing", "the lobby mods and files"},
-    {"draw_lobby_mod_files_popup", "draws nothing", "the lobby mods and files"},
 };
 
 } // namespace

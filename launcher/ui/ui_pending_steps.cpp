@@ -9,5 +9,3 @@
 #include "launcher/ui/launcher_picks.h"
 #include "launcher/ui/ui_shared.h"
 
-void ui_pending_draw_lobby_mods_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}
-void ui_pending_draw_lobby_mod_files_popup(LauncherModel*, const LauncherTheme&, const LobbySnapshot&) {}

@@ -15,8 +15,3 @@
 
 // --- the frame composition's placeholders: the pages and modals of later
 // components, and the netplay actions.
-// The room's "Lobby Mods" and "Mod files needed" popups.
-struct LobbySnapshot;
-void ui_pending_draw_lobby_mods_popup(LauncherModel* model, const LauncherTheme& theme, const LobbySnapshot& snapshot);
-void ui_pending_draw_lobby_mod_files_popup(LauncherModel* model, const LauncherTheme& theme,
-                                           const LobbySnapshot& snapshot);

@@ -9,7 +9,6 @@
 #include "launcher/model/recomp_moderation.h"
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_lobby_mods.h"
-#include "launcher/ui/ui_pending_steps.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/netplay/np_host.h"
 #include "launcher/ui/netplay/np_lobby.h"
+#include "launcher/ui/netplay/np_lobby_mods.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
 
 namespace {
 
@@ -264,6 +264,6 @@ void np_lobby_popups(LauncherModel* m, const LauncherTheme& th, const RecompLaun
         if (!m->mod_provider) return;
         if (!g_picker.open && !ImGui::IsPopupOpen("Lobby Mods")) ImGui::OpenPopup("Lobby Mods");
     }
-    ui_pending_draw_lobby_mods_popup(m, th, s);
-    ui_pending_draw_lobby_mod_files_popup(m, th, s);
+    draw_lobby_mods_popup(m, th, s);
+    draw_lobby_mod_files_popup(m, th, s);
 }

@@ -13,7 +13,6 @@
 #include "launcher/ui/netplay/np_seats.h"
 #include "launcher/ui/ui_emoji.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
 
 namespace {
 

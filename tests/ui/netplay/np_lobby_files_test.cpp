@@ -91,6 +91,10 @@ public:
         room();
         ui.mouse_move(-50.0f, -50.0f);
     }
+    // Frames of the whole room page.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame([&] { draw_lobby(m, theme); });
+    }
     int seen_calls(const std::string& prefix) const {
         int n = 0;
         for (const std::string& c : seen) n += c.compare(0, prefix.size(), prefix) == 0;
@@ -441,6 +445,29 @@ TEST_F(NpFiles, DownloadAnswers) {
     room();
     press("download_confirm.download");
     EXPECT_STREQ(m->mod_message, "Could not start the download for Beta.");
+}
+
+} // namespace
+
+namespace {
+
+// The room page draws both popups: "Mod files needed" for a missing file,
+// and "Lobby Mods" in its place while it is wanted.
+TEST_F(NpFiles, TheRoomDrawsBothPopups) {
+    state(std::string(kGuest) +
+          "in_session = 1\nhostmod.0.installed_locally = 1\nhostmod.0.features_need_files = x\n"
+          "resource.0.package_id = alpha\nresource.0.feature_id = x\nresource.0.id = r\nresource.0.label = Disc\n"
+          "resource.0.required = 1\n");
+    launcher_model_set_rom(m, dir.write("game.sfc", std::string(1 << 16, 'x')).c_str());
+    launcher_model_set_view(m, 7);
+    frames(3);
+    EXPECT_NE(ui.drawn_window("Mod files needed"), nullptr);
+    EXPECT_EQ(ui.drawn_window("Lobby Mods"), nullptr);
+    m->lobby_mods_open = 1;
+    frames(3);
+    EXPECT_NE(ui.drawn_window("Lobby Mods"), nullptr);
+    EXPECT_EQ(ui.drawn_window("Mod files needed"), nullptr);
+    EXPECT_TRUE(ui.stacks_empty());
 }
 
 } // namespace
