@@ -33,7 +33,6 @@
 #include "launcher/ui/ui_fonts.h"
 #include "launcher/ui/ui_jobs.h"
 #include "launcher/ui/ui_logical_display.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_route.h"
 #include "launcher/ui/ui_run_steps.h"
 #include "launcher/ui/ui_shared.h"

@@ -23,7 +23,6 @@
 #include "launcher/ui/launcher_sources.h"
 #include "launcher/ui/launcher_widgets.h"
 #include "launcher/ui/ui_items.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
 const char* const kMouseRows[3] = {"Left click", "Right click", "Middle click"};

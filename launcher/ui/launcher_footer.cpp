@@ -24,7 +24,6 @@
 #include "launcher/ui/netplay/np_host_modal.h"
 #include "launcher/ui/netplay/np_list.h"
 #include "launcher/ui/netplay/np_lobby.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {

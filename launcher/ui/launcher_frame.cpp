@@ -27,7 +27,6 @@
 #include "launcher/ui/netplay/np_list.h"
 #include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_shell_modals.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/launcher_panels.h"
 #include "launcher/ui/ui_shared.h"
 

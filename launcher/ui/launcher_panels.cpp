@@ -10,7 +10,6 @@
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/settings_audio.h"
 #include "launcher/ui/settings_input.h"
-#include "launcher/ui/ui_pending_steps.h"
 
 bool g_game_fill_h;
 float g_game_visible_h;

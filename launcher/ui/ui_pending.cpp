@@ -1,14 +1,8 @@
-// The placeholder table.
+// The placeholder table. Every launcher component is built, so it holds no
+// row; a placeholder added later gets its row here.
 #include "launcher/ui/ui_pending.h"
 
-namespace {
-
-const UiPendingRow kPending[] = {
-};
-
-} // namespace
-
 const UiPendingRow* launcher_ui_pending_list(int* count) {
-    if (count) *count = (int)(sizeof kPending / sizeof kPending[0]);
-    return kPending;
+    if (count) *count = 0;
+    return nullptr;
 }

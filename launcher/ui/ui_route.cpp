@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "launcher/ui/launcher_capture_view.h"
-#include "launcher/ui/ui_pending_steps.h"
 #include "launcher/ui/ui_typed_text.h"
 
 namespace {

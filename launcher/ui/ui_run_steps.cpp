@@ -15,7 +15,7 @@
 #include "launcher/model/launcher_seats.h"
 #include "launcher/model/launcher_services.h"
 #include "launcher/ui/launcher_capture_view.h"
-#include "launcher/ui/ui_pending_steps.h"
+#include "launcher/ui/launcher_mod_job.h"
 #include "launcher/ui/ui_shared.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "launcher/ui/netplay/np_lobby.h"
 #include "launcher/ui/netplay/np_match.h"
 #include "launcher/ui/netplay/np_pages.h"
-#include "launcher/ui/ui_pending_steps.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "launcher/ui/ui_pending.h"
 #include "tests/ui/bed/ui_service.h"
 
 namespace {
@@ -76,6 +77,24 @@ TEST(UiContracts, ThePlayerDefinesSharedNamesOnce) {
         auto it = s.defined.find(name);
         EXPECT_EQ(it == s.defined.end() ? 0 : it->second, 1) << name;
     }
+}
+
+// Every launcher component is built: the placeholder table is empty, the
+// tool prints no row and the player holds no placeholder.
+TEST(UiContracts, NoPlaceholderIsLeft) {
+    int count = -1;
+    launcher_ui_pending_list(&count);
+    EXPECT_EQ(count, 0);
+    FILE* p = popen(("'" + std::string(CONTRACTS_LMTOOL) + "' ui-pending").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(out, "");
+    const Symbols s = defined_symbols(build_dir() + "/orvane-pellin", true);
+    ASSERT_FALSE(s.defined.empty()) << "no player in " << build_dir();
+    for (const auto& [name, n] : s.defined) EXPECT_NE(name.rfind("ui_pending_", 0), 0u) << name;
 }
 
 TEST(UiContracts, ThePlayerExportsTheLauncherEntries) {
