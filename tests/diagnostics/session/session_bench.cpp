@@ -2,6 +2,7 @@
 // construction over many adopted segments.
 #include "diagnostics/diag_session.h"
 #include "diagnostics/replay_writer.h"
+#include "tests/support/bench_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,13 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path bench_dir(const char* name) {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path p = base / ("cdi-bench-session-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+fs::path bench_dir(const char* name) { return bench_scratch_dir("session", name); }
 
 struct Parts {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(12 * 4096, 7);

@@ -1,5 +1,6 @@
 // Host-thread cost of report (2,048 x 2,048 screenshot), log and a capture.
 #include "diagnostics/diag_session.h"
+#include "tests/support/bench_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,13 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path bench_dir(const char* name) {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path p = base / ("cdi-bench-report-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+fs::path bench_dir(const char* name) { return bench_scratch_dir("report", name); }
 
 void BM_report_2048(benchmark::State& state) {
     fs::path dir = bench_dir("report");
