@@ -7,6 +7,7 @@
 #include "launcher/bindings/launcher_binds_snes_pad.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/model/launcher_seats.h"
+#include "tests/support/bench_dir.h"
 #include "tests/support/launcher_hosts.h"
 
 #include <benchmark/benchmark.h>
@@ -25,12 +26,8 @@ namespace {
 enum Call { kHydrate, kSync, kRefresh };
 
 void BM_Frame(benchmark::State& state, const char* host_name, Call call) {
-    char folder[] = "/tmp/bench_binds_frame_XXXXXX";
-    char old[4096];
-    if (!mkdtemp(folder) || !getcwd(old, sizeof old) || chdir(folder) != 0) {
-        state.SkipWithError("no working folder");
-        return;
-    }
+    BenchWorkdir dir;
+    if (!bench_workdir_enter(state, &dir, "bench_binds_frame")) return;
     static RecompLauncherCHost host;
     static LauncherTestPrefs prefs;
     static LauncherSettings settings;
@@ -70,9 +67,7 @@ void BM_Frame(benchmark::State& state, const char* host_name, Call call) {
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double calls = state.iterations() > 0 ? (double)state.iterations() : 1;
     state.counters["frame_pct"] = benchmark::Counter(seconds / calls / 0.0167 * 100.0);
-    if (chdir(old) != 0) state.SkipWithError("cannot return");
-    std::string cmd = std::string("rm -rf ") + folder;
-    if (system(cmd.c_str()) != 0) state.SkipWithError("cannot clean up");
+    bench_workdir_leave(state, &dir);
 }
 
 BENCHMARK_CAPTURE(BM_Frame, hydrate_snes, "snes", kHydrate)->Unit(benchmark::kMicrosecond);

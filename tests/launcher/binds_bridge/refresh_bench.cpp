@@ -4,6 +4,7 @@
 #include "launcher/bindings/launcher_binds.h"
 #include "launcher/model/launcher_model_init.h"
 #include "launcher/model/launcher_seats.h"
+#include "tests/support/bench_dir.h"
 #include "tests/support/launcher_hosts.h"
 
 #include <benchmark/benchmark.h>
@@ -68,17 +69,13 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
 namespace {
 
 void BM_Refresh(benchmark::State& state, const char* system_name, bool cdi) {
-    char folder[] = "/tmp/bench_binds_XXXXXX";
-    char old[4096];
-    if (!mkdtemp(folder) || !getcwd(old, sizeof old) || chdir(folder) != 0) {
-        state.SkipWithError("no working folder");
-        return;
-    }
+    BenchWorkdir dir;
+    if (!bench_workdir_enter(state, &dir, "bench_binds")) return;
     static RecompLauncherCHost host;
     static LauncherTestPrefs prefs;
     static LauncherSettings settings;
     auto model = std::make_unique<LauncherModel>();
-    std::string config = std::string(folder) + "/player.cfg";
+    std::string config = std::string(dir.folder) + "/player.cfg";
     if (cdi) {
         launcher_test_host_cdi(&host, config.c_str(), &prefs);
     } else {
@@ -114,9 +111,7 @@ void BM_Refresh(benchmark::State& state, const char* system_name, bool cdi) {
     const double calls = state.iterations() > 0 ? (double)state.iterations() : 1;
     state.counters["opens_per_call"] = benchmark::Counter(g_opens / calls);
     state.counters["frame_pct"] = benchmark::Counter(seconds / calls / 0.0167 * 100.0);
-    if (chdir(old) != 0) state.SkipWithError("cannot return");
-    std::string cmd = std::string("rm -rf ") + folder;
-    if (system(cmd.c_str()) != 0) state.SkipWithError("cannot clean up");
+    bench_workdir_leave(state, &dir);
 }
 
 BENCHMARK_CAPTURE(BM_Refresh, cdi, "PHILIPS CD-I", true)->Unit(benchmark::kMicrosecond);
