@@ -3,41 +3,28 @@
 // with llvmpipe; the ratio of the means is printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "launcher/model/launcher_model_init.h"
-#include "launcher/model/launcher_platform.h"
 #include "launcher/ui/card_manager.h"
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/fake_card_service.h"
 #include "tests/support/launcher_hosts.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/bench_window.h"
 
 namespace {
 
-XvfbDisplay g_xvfb;
-LauncherPlatform g_platform;
+BenchWindow g_window;
 LauncherTheme g_theme;
 std::unique_ptr<LauncherModel> g_model;
-bool g_open;
 double g_mean_ms[2];
 
 bool open_window() {
-    if (g_open) return true;
-    g_xvfb.SetUp();
-    if (!launcher_platform_open(&g_platform, "card window bench", 1100, 880)) return false;
-    SDL_GL_SetSwapInterval(0);
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(g_platform.window, g_platform.context);
-    ImGui_ImplOpenGL3_Init("#version 330");
+    if (g_window.open) return true;
+    if (!bench_window_open(&g_window, "card window bench")) return false;
     launcher_theme_for_game(&g_theme, "psx");
     g_th = &g_theme;
     fake_cards::reset();
@@ -52,21 +39,13 @@ bool open_window() {
     launcher_model_init(g_model.get(), nullptr, &host, nullptr);
     strcpy(g_model->settings.card_path[0], "/b/one.mcd");
     strcpy(g_model->settings.card_path[1], "/b/two.mcd");
-    g_open = true;
     return true;
 }
 
 void frame(bool manager) {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    bench_window_new_frame();
     if (manager) card_manager_ui::draw(g_model.get());
-    ImGui::Render();
-    glViewport(0, 0, g_platform.drawable_width, g_platform.drawable_height);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glFinish();
-    SDL_GL_SwapWindow(g_platform.window);
+    bench_window_present(&g_window);
 }
 
 void run(benchmark::State& state, bool manager) {
@@ -104,12 +83,6 @@ int main(int argc, char** argv) {
     if (g_mean_ms[0] > 0 && g_mean_ms[1] > 0)
         printf("card manager frame / empty frame: %.2f\n", g_mean_ms[1] / g_mean_ms[0]);
     card_manager_ui::shutdown();
-    if (g_open) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-        launcher_platform_close(&g_platform);
-    }
-    g_xvfb.TearDown();
+    bench_window_close(&g_window);
     return 0;
 }

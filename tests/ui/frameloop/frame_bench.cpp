@@ -5,17 +5,12 @@
 // scans after the first frames, are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "launcher/model/launcher_platform.h"
 #include "launcher/ui/launcher_artwork.h"
 #include "launcher/ui/ui_backdrop.h"
 #include "launcher/model/launcher_model_init.h"
@@ -23,28 +18,20 @@
 #include "launcher/ui/ui_shared.h"
 #include "tests/support/alloc_count.h"
 #include "tests/support/launcher_hosts.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/bench_window.h"
 
 namespace {
 
-XvfbDisplay g_xvfb; // started by hand: there is no test runner here
-LauncherPlatform g_platform;
+BenchWindow g_window;
 LauncherTheme g_theme;
 std::unique_ptr<LauncherModel> g_model;
-bool g_open;
 double g_mean_ms[2];
 double g_p95_ms;
 unsigned g_gallery_scans;
 
 bool open_window() {
-    if (g_open) return true;
-    g_xvfb.SetUp();
-    if (!launcher_platform_open(&g_platform, "frame bench", 1100, 880)) return false;
-    SDL_GL_SetSwapInterval(0);
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(g_platform.window, g_platform.context);
-    ImGui_ImplOpenGL3_Init("#version 330");
+    if (g_window.open) return true;
+    if (!bench_window_open(&g_window, "frame bench")) return false;
     launcher_theme_for_game(&g_theme, "cdi");
     g_th = &g_theme;
     g_model = std::make_unique<LauncherModel>();
@@ -59,7 +46,6 @@ bool open_window() {
     g_model->disc_check.identified = 1;
     snprintf(g_model->disc_check.serial, sizeof g_model->disc_check.serial, "img");
     g_model->artwork_root = BENCH_ASSETS_DIR;
-    g_open = true;
     return true;
 }
 
@@ -67,25 +53,18 @@ bool open_window() {
 enum Content { kEmpty, kBackdrop, kShell };
 
 uint64_t frame(Content content) {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    bench_window_new_frame();
     uint64_t allocs = 0;
     const uint64_t before = alloc_count();
     if (content == kShell) {
-        draw_ui(g_model.get(), g_theme, g_platform.logical_width);
+        draw_ui(g_model.get(), g_theme, g_window.platform.logical_width);
     } else if (content == kBackdrop) {
         const ImGuiViewport* vp = ImGui::GetMainViewport();
         draw_crt_background(vp->Pos, vp->Size);
     }
     allocs = alloc_count() - before;
-    ImGui::Render();
-    glViewport(0, 0, g_platform.drawable_width, g_platform.drawable_height);
     glClearColor(g_theme.background.r, g_theme.background.g, g_theme.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glFinish();
-    SDL_GL_SwapWindow(g_platform.window);
+    bench_window_present(&g_window);
     return allocs;
 }
 
@@ -149,12 +128,6 @@ int main(int argc, char** argv) {
     if (g_mean_ms[1] > 0)
         printf("CD-i Home frame / 16.7 ms: mean %.3f, p95 %.3f; gallery scans after the first frames: %u\n",
                g_mean_ms[1] / 16.7, g_p95_ms / 16.7, g_gallery_scans);
-    if (g_open) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-        launcher_platform_close(&g_platform);
-    }
-    g_xvfb.TearDown();
+    bench_window_close(&g_window);
     return 0;
 }
