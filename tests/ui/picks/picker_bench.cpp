@@ -3,22 +3,16 @@
 // of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "launcher/model/launcher_theme.h"
 #include "launcher/ui/launcher_picks.h"
+#include "tests/support/headless_bench.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace {
-
-double frame_ms(ImguiHeadless& gui, const std::function<void()>& body) {
-    const auto start = std::chrono::steady_clock::now();
-    gui.frame(body);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_BuiltinPickerFrame(benchmark::State& state) {
     ScratchDir dir;
@@ -43,18 +37,7 @@ void BM_BuiltinPickerFrame(benchmark::State& state) {
         ImGui::Begin("host");
         ImGui::End();
     };
-    double browser_ms = 0, empty_ms = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        browser_ms += frame_ms(gui, browser);
-        state.PauseTiming();
-        empty_ms += frame_ms(gui, empty);
-        state.ResumeTiming();
-        ++n;
-    }
-    const double per = browser_ms / (double)n, base = empty_ms / (double)n;
-    state.counters["ms_per_frame"] = per;
-    state.counters["x_empty_frame"] = base > 0 ? per / base : 0;
+    const double per = headless_bench_frames(state, gui, browser, empty);
     state.counters["share_of_16_7ms"] = per / 16.7;
     builtin_picker_finish(nullptr);
 }

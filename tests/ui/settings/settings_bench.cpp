@@ -3,7 +3,6 @@
 // GUI frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,17 +13,12 @@
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_settings_page.h"
 #include "launcher/ui/ui_shared.h"
+#include "tests/support/headless_bench.h"
 #include "tests/support/launcher_hosts.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/imgui_headless.h"
 
 namespace {
-
-double frame_ms(ImguiHeadless& gui, const std::function<void()>& body) {
-    const auto start = std::chrono::steady_clock::now();
-    gui.frame(body);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void in_page(const std::function<void()>& draw) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -52,18 +46,7 @@ void run(benchmark::State& state, const std::function<void()>& draw) {
     auto body = [&] { in_page(draw); };
     auto empty = [] { in_page([] {}); };
     for (int i = 0; i < 3; ++i) gui.frame(body);
-    double ms = 0, empty_ms = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        ms += frame_ms(gui, body);
-        state.PauseTiming();
-        empty_ms += frame_ms(gui, empty);
-        state.ResumeTiming();
-        ++n;
-    }
-    const double per = ms / (double)n, base = empty_ms / (double)n;
-    state.counters["ms_per_frame"] = per;
-    state.counters["x_empty_frame"] = base > 0 ? per / base : 0;
+    headless_bench_frames(state, gui, body, empty);
 }
 
 void BM_CdiSettingsFrame(benchmark::State& state) {
