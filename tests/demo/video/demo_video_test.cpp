@@ -11,28 +11,15 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "player/core/startup.h"
 #include "player/core/timing.h"
 #include "player/devices/mcd212.h"
 #include "player/devices/mcd212_decoder.h"
 #include "player/devices/mcd212_programs.h"
+#include "tests/demo/demo_picture.h"
 
 namespace {
 
 constexpr double kNsPerCycle = 66.20368224880667;
-constexpr uint32_t kW = 768, kH = 280;
-
-const uint32_t kBars[8] = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000, 0xC000C0, 0xC00000, 0x0000C0, 0x101010};
-
-uint32_t clamp255(int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// Plane B's DYUV rows: Y rises by one per pixel from $10 (the first pixel
-// already $11) for 192 pixels, then falls back; U = $A0 and V = $60 give
-// R = Y - 43, G = Y + 12, B = Y + 55 (clamped).
-uint32_t dyuv_ramp(uint32_t k) {
-    const int y = k < 192 ? 17 + int(k) : 399 - int(k);
-    return clamp255(y - 43) << 16 | clamp255(y + 12) << 8 | clamp255(y + 55);
-}
 
 uint32_t expected_a(uint32_t, uint32_t x) { return kBars[x / 96]; }
 uint32_t expected_b(uint32_t row, uint32_t x) {
@@ -61,17 +48,6 @@ void run_to_line_end() {
     if (cycles) mcd212_tick(cycles);
 }
 
-void write_ppm(const std::string& path, const std::vector<uint32_t>& px) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fprintf(f, "P6\n%u %u\n255\n", kW, kH);
-    for (uint32_t p : px) {
-        const uint8_t rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
-        fwrite(rgb, 1, 3, f);
-    }
-    fclose(f);
-}
-
 std::string run_output(const std::string& command) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
@@ -83,9 +59,7 @@ std::string run_output(const std::string& command) {
 }
 
 TEST(DemoVideo, ControlProgramsSetUpThePicture) {
-    unsetenv("CDI_PLAYER_CONFIG_PATH");
-    const char* argv[] = {"orvane-pellin", DEMO_ROM, "--disc", DEMO_CUE, "--headless", "--exit-on-stop", nullptr};
-    ASSERT_EQ(cdi_player_main(6, const_cast<char**>(argv)), 0);
+    ASSERT_EQ(demo_run_to_stop(), 0);
     runtime_set_realtime_pacing(0);
     EXPECT_EQ(state().slot[DCR1] & 0xFB00, 0xC300) << "display on, short lines, plane A programs";
     EXPECT_EQ(state().slot[DCR2] & 0x0B00, 0x0300) << "plane B programs";
@@ -118,11 +92,8 @@ TEST(DemoVideo, ControlProgramsSetUpThePicture) {
     }
     for (uint32_t r = 0; r < kH; ++r) ASSERT_TRUE(seen[r]) << "row " << r << " was never drawn";
 
-    const char* build = getenv("CDI_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    const std::string dir = std::string(build) + "/test-output/video";
-    mkdir((std::string(build) + "/test-output").c_str(), 0755);
-    mkdir(dir.c_str(), 0755);
+    const std::string dir = demo_output_dir("video");
+    ASSERT_FALSE(dir.empty()) << "CDI_BUILD_DIR";
     write_ppm(dir + "/demo_plane_a.ppm", plane_a);
     write_ppm(dir + "/demo_plane_b.ppm", plane_b);
     for (const char* name : {"demo_plane_a.ppm", "demo_plane_b.ppm"}) {
