@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "tests/support/fake_rows.h"
+
 namespace {
 
 template <size_t N> void put(char (&to)[N], const char* text) {
@@ -43,10 +45,7 @@ int type_count(void* user) {
 }
 
 int type_get(void* user, int index, RecompLauncherCCustomContentType* out) {
-    LauncherTestContent* f = self(user);
-    if (index < 0 || index >= (int)f->types.size()) return 0;
-    *out = f->types[index];
-    return 1;
+    return fake_row_get(self(user)->types, index, out);
 }
 
 int entry_count(void* user) {
@@ -54,10 +53,7 @@ int entry_count(void* user) {
 }
 
 int entry_get(void* user, int index, RecompLauncherCCustomContentEntry* out) {
-    LauncherTestContent* f = self(user);
-    if (index < 0 || index >= (int)f->entries.size()) return 0;
-    *out = f->entries[index];
-    return 1;
+    return fake_row_get(self(user)->entries, index, out);
 }
 
 int fake_import(void* user, const char* type_id, const char* source, const char* image_path, const char* option) {
@@ -103,17 +99,12 @@ int detail_count(void* user) {
 }
 
 int detail_get(void* user, int index, RecompLauncherCCustomContentDetail* out) {
-    LauncherTestContent* f = self(user);
-    if (index < 0 || index >= (int)f->details.size()) return 0;
-    *out = f->details[index];
-    return 1;
+    return fake_row_get(self(user)->details, index, out);
 }
 
 int option_get(void* user, const char* detail_id, int index, RecompLauncherCCustomContentOption* out) {
-    LauncherTestContent* f = self(user);
-    if (strcmp(detail_id, "quality") != 0 || index < 0 || index >= (int)f->options.size()) return 0;
-    *out = f->options[index];
-    return 1;
+    if (strcmp(detail_id, "quality") != 0) return 0;
+    return fake_row_get(self(user)->options, index, out);
 }
 
 int submit(void* user, const RecompLauncherCCustomContentSubmit* rows, int count) {
@@ -149,10 +140,7 @@ int music_count(void* user) {
 }
 
 int music_get(void* user, int index, RecompLauncherCMusicChoice* out) {
-    LauncherTestContent* f = self(user);
-    if (index < 0 || index >= (int)f->music.size()) return 0;
-    *out = f->music[index];
-    return 1;
+    return fake_row_get(self(user)->music, index, out);
 }
 
 const char* music_current(void* user) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "launcher/model/launcher_services.h"
+#include "tests/support/fake_rows.h"
 #include "tests/support/launcher_hosts.h"
 
 const char kFakeModPackage[] = "fake.pkg";
@@ -63,8 +64,7 @@ int feature_count(void* user) {
 int feature_get(void* user, int index, RecompLauncherCModFeature* out) {
     LauncherTestMods* f = self(user);
     record(f, {"feature_get", std::to_string(index)});
-    if (index < 0 || index >= (int)f->features.size()) return 0;
-    *out = f->features[index];
+    if (!fake_row_get(f->features, index, out)) return 0;
     const std::vector<RecompLauncherCModOption>* list = f->options_of(out->package_id, out->id);
     out->option_count = list ? (int32_t)list->size() : 0;
     return 1;
@@ -98,8 +98,7 @@ int package_count(void* user) {
 int package_get(void* user, int index, RecompLauncherCModPackage* out) {
     LauncherTestMods* f = self(user);
     record(f, {"package_get", std::to_string(index)});
-    if (index < 0 || index >= (int)f->packages.size()) return 0;
-    *out = f->packages[(size_t)index];
+    if (!fake_row_get(f->packages, index, out)) return 0;
     auto it = f->package_options.find(out->id);
     out->option_count = it == f->package_options.end() ? 0 : (int32_t)it->second.size();
     return 1;
