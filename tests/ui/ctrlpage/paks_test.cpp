@@ -278,11 +278,15 @@ TEST(Paks, ChoosingSharedSlots) {
         EXPECT_STREQ(m->tpak_message[0], c.message);
         EXPECT_EQ(launcher_model_n64_pak_kind(m, 0), 1);
         EXPECT_EQ(share.set_calls.size(), c.answer ? 1u : 0u);
-        if (c.answer) EXPECT_EQ(share.set_calls[0], std::string("1:") + c.answer);
+        if (c.answer) {
+            EXPECT_EQ(share.set_calls[0], std::string("1:") + c.answer);
+        }
         // The next frame keeps what the pick left, the refusal on screen.
         const std::string text = pak.draw();
         EXPECT_STREQ(pak.rom(), c.rom);
-        if (c.message[0]) EXPECT_TRUE(has(text, c.message)) << text;
+        if (c.message[0]) {
+            EXPECT_TRUE(has(text, c.message)) << text;
+        }
     }
     // Without a set slot path operation an unverified slot is not offered.
     share.rec.set_slot_path = nullptr;
