@@ -294,9 +294,7 @@ int controller_page_camera_feature(const LauncherModel* m) {
     const int n = mp->feature_count(mp->user);
     for (int i = 0; i < n; ++i) {
         RecompLauncherCModFeature f;
-        std::memset(&f, 0, sizeof f);
-        if (!mp->feature_get(mp->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(mp, i, &f)) continue;
         if (f.enabled && f.camera_controls) return i;
     }
     return -1;

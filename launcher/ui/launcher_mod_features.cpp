@@ -225,9 +225,7 @@ void detail_options(LauncherModel* m, const LauncherTheme& th, const RecompLaunc
     std::string previous;
     for (int i = 0; i < f.option_count; ++i) {
         RecompLauncherCModOption o;
-        memset(&o, 0, sizeof o);
-        if (!p->option_get(p->user, f.package_id, &f, i, &o)) continue;
-        mod_end_texts(&o);
+        if (!mod_read_option(p, f.package_id, &f, i, &o)) continue;
         if (previous != o.section) {
             section(th, o.section[0] ? o.section : tr("Configuration"));
             previous = o.section;

@@ -78,6 +78,21 @@ void mod_end_texts(RecompLauncherCModChoice* c) {
     end_text(c->label);
 }
 
+bool mod_read_feature(const RecompLauncherCModProvider* p, int index, RecompLauncherCModFeature* out) {
+    memset(out, 0, sizeof *out);
+    if (!p->feature_get(p->user, index, out)) return false;
+    mod_end_texts(out);
+    return true;
+}
+
+bool mod_read_option(const RecompLauncherCModProvider* p, const char* package_id, const RecompLauncherCModFeature* f,
+                     int index, RecompLauncherCModOption* out) {
+    memset(out, 0, sizeof *out);
+    if (!p->option_get(p->user, package_id, f, index, out)) return false;
+    mod_end_texts(out);
+    return true;
+}
+
 // ------------------------------------------------------------ integers
 
 int64_t mod_integer_value(const RecompLauncherCModOption& o) {
@@ -329,9 +344,7 @@ std::vector<std::string> psx_page_headings(LauncherModel* m, const char* feature
     if (!psx_feature(m, kPackage, feature_id, &f) || f.option_count < 1) return out;
     for (int i = 0; i < f.option_count; ++i) {
         RecompLauncherCModOption o;
-        memset(&o, 0, sizeof o);
-        if (!p->option_get(p->user, kPackage, &f, i, &o)) continue;
-        mod_end_texts(&o);
+        if (!mod_read_option(p, kPackage, &f, i, &o)) continue;
         if (!o.section[0] || !strcmp(o.section, f.group) || !strcmp(o.section, f.name)) continue;
         bool seen = false;
         for (const std::string& h : out) seen = seen || h == o.section;

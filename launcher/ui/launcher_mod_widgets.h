@@ -19,6 +19,11 @@ void mod_end_texts(RecompLauncherCModFeature* feature);
 void mod_end_texts(RecompLauncherCModOption* option);
 void mod_end_texts(RecompLauncherCModResource* resource);
 void mod_end_texts(RecompLauncherCModChoice* choice);
+// One feature or option of a provider read into a zeroed record whose texts
+// end at their last byte; false when the provider refuses that index.
+bool mod_read_feature(const RecompLauncherCModProvider* provider, int index, RecompLauncherCModFeature* out);
+bool mod_read_option(const RecompLauncherCModProvider* provider, const char* package_id,
+                     const RecompLauncherCModFeature* feature, int index, RecompLauncherCModOption* out);
 
 // --- the integer option
 enum class ModIntegerKind { input, slider, decimal };

@@ -466,9 +466,7 @@ int mods_debug_command(LauncherModel* m, const char* cmd) {
     const int count = p && p->feature_count && p->feature_get ? p->feature_count(p->user) : 0;
     for (int i = 0; i < count; ++i) {
         RecompLauncherCModFeature f;
-        memset(&f, 0, sizeof f);
-        if (!p->feature_get(p->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(p, i, &f)) continue;
         if (package == f.package_id && feature == f.id) return change_mod_feature(m, f, flag != 0);
     }
     mod_copy_text(m->mod_message, sizeof m->mod_message, "No such mod feature.");

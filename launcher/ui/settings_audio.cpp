@@ -264,9 +264,7 @@ void draw_buffer_feature(LauncherModel* m, const LauncherTheme& th, const Recomp
     ImGui::BeginDisabled(!launcher_model_can_open_mods(m) || !f.enabled);
     for (int i = 0; i < f.option_count; ++i) {
         RecompLauncherCModOption o;
-        memset(&o, 0, sizeof o);
-        if (!p->option_get(p->user, f.package_id, &f, i, &o)) continue;
-        mod_end_texts(&o);
+        if (!mod_read_option(p, f.package_id, &f, i, &o)) continue;
         if (!strcmp(o.id, "target_ms") && o.minimum == 20 && o.maximum == 180 && o.step == 5) {
             ImGui::BeginDisabled(o.read_only != 0);
             row_label_right("Audio Buffer", th, 150.0f);
@@ -293,9 +291,7 @@ void draw_audio_buffer(LauncherModel* m, const LauncherTheme& th) {
     const int n = p->feature_count(p->user);
     for (int i = 0; i < n; ++i) {
         RecompLauncherCModFeature f;
-        memset(&f, 0, sizeof f);
-        if (!p->feature_get(p->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(p, i, &f)) continue;
         if (strcmp(f.package_id, "psx.audio.low-latency") != 0 || strcmp(f.id, "low-latency-audio") != 0 ||
             !launcher_mod_feature_listed(p, &f))
             continue;

@@ -194,9 +194,7 @@ int psx_runtime_rows(LauncherModel* m, const char* feature_id, const char* card,
     int count = 0;
     for (int i = 0; i < f.option_count; ++i) {
         RecompLauncherCModOption o;
-        std::memset(&o, 0, sizeof o);
-        if (!p->option_get(p->user, kPsxSettingsPackage, &f, i, &o)) continue;
-        mod_end_texts(&o);
+        if (!mod_read_option(p, kPsxSettingsPackage, &f, i, &o)) continue;
         const bool carded = in_a_card(f, o);
         const bool take = heading ? !carded && !std::strcmp(o.section, heading)
                                   : carded && !std::strcmp(psx_option_card(f.id, o.id, pgxp_page), card);
@@ -220,9 +218,7 @@ void psx_package_group(LauncherModel* m, const char* package_id) {
     const int n = p->feature_count(p->user);
     for (int i = 0; i < n; ++i) {
         RecompLauncherCModFeature f;
-        std::memset(&f, 0, sizeof f);
-        if (!p->feature_get(p->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(p, i, &f)) continue;
         if (std::strcmp(f.package_id, package_id) != 0) continue;
         ImGui::PushID(package_id);
         ImGui::PushID(f.id);

@@ -100,16 +100,12 @@ bool psx_preset_entry(LauncherModel* m, const PsxPresetValue& row, RecompLaunche
     // the package has it first.
     for (int i = 0; i < n; ++i) {
         RecompLauncherCModFeature f;
-        std::memset(&f, 0, sizeof f);
-        if (!p->feature_get(p->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(p, i, &f)) continue;
         if (std::strcmp(f.package_id, row.package_id) != 0) continue;
         if (row.feature_id && std::strcmp(f.id, row.feature_id) != 0) continue;
         for (int j = 0; j < f.option_count; ++j) {
             RecompLauncherCModOption o;
-            std::memset(&o, 0, sizeof o);
-            if (!p->option_get(p->user, f.package_id, &f, j, &o)) continue;
-            mod_end_texts(&o);
+            if (!mod_read_option(p, f.package_id, &f, j, &o)) continue;
             if (std::strcmp(o.id, row.option_id) != 0) continue;
             bool ok = !o.read_only;
             if (ok && o.kind == 1)

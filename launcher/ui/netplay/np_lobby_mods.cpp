@@ -128,9 +128,7 @@ void draw_host_feature(LauncherModel* m, const LauncherTheme& th, const RecompLa
         ImGui::Indent(24.0f);
         for (int i = 0; i < f.option_count; ++i) {
             RecompLauncherCModOption o;
-            memset(&o, 0, sizeof o);
-            if (!p->option_get(p->user, f.package_id, &f, i, &o)) continue;
-            mod_end_texts(&o);
+            if (!mod_read_option(p, f.package_id, &f, i, &o)) continue;
             ImGui::PushID(i);
             draw_mod_feature_option(m, f, o);
             ImGui::PopID();
@@ -164,9 +162,7 @@ void draw_host_view(LauncherModel* m, const LauncherTheme& th, const RecompLaunc
     bool toggled = false;
     for (int i = 0; i < count; ++i) {
         RecompLauncherCModFeature f;
-        memset(&f, 0, sizeof f);
-        if (!p->feature_get(p->user, i, &f)) continue;
-        mod_end_texts(&f);
+        if (!mod_read_feature(p, i, &f)) continue;
         if (!launcher_mod_feature_listed(p, &f)) continue;
         ++listed;
         draw_host_feature(m, th, f, i, &toggle, &toggled);
