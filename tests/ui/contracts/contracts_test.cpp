@@ -38,6 +38,8 @@ Symbols defined_symbols(const std::string& path, bool demangle) {
         const char type = l[a + 1];
         std::string name = l.substr(a + 3);
         if (name.find("[clone ") != std::string::npos) continue;
+        // A function's own lambdas and their library helpers ("f(...)::{lambda...") are not f.
+        if (name.find(")::") != std::string::npos) continue;
         name = name.substr(0, name.find('('));
         // A function returning a library string is tagged "name[abi:cxx11]".
         name = name.substr(0, name.find("[abi:"));
