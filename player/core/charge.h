@@ -111,8 +111,7 @@ inline void runtime_settle() {
 extern double g_runtime_run_line;
 // The run's first instruction polls here too: a pending request is offered
 // as its poll would (taken or not, the run then goes one by one).
-template <uint32_t N, bool Owed>
-[[gnu::noinline]] bool runtime_run_charged(const RuntimeRun& r) {
+[[gnu::always_inline]] inline bool runtime_run_fits_inline(const RuntimeRun& r) {
     if (recomp_pending_irq_mask() != 0) [[unlikely]] {
         recomp_take_irq();
         return false;
@@ -123,28 +122,44 @@ template <uint32_t N, bool Owed>
     const int64_t cdic = g_cdic_due - r.cdic;
     const int64_t nvram = g_nvram_due - r.nvram;
     const int64_t pace = g_pace_due - int64_t(r.cycles);
+    return (periph | slave | cdic | nvram | pace) >= 0 && g_mcd212_line_time + r.line_bound < mcd212_line_length() &&
+           g_cdi_media_generation.load(std::memory_order_relaxed) == g_slave_clock.generation;
+}
+template <uint32_t N, bool Owed>
+[[gnu::always_inline]] inline void runtime_run_commit_inline(const RuntimeRun& r) {
     const double line0 = g_mcd212_line_time;
-    if ((periph | slave | cdic | nvram | pace) < 0 || !(line0 + r.line_bound < mcd212_line_length()) ||
-        g_cdi_media_generation.load(std::memory_order_relaxed) != g_slave_clock.generation)
-        return false;
     g_native_insn_count += N;
     g_audio_cycle_counter += r.cycles;
-    g_periph_timer_due = periph;
-    g_slave_clock.due = slave;
-    g_cdic_due = cdic;
-    g_nvram_due = nvram;
+    g_periph_timer_due -= int64_t(r.cycles);
+    g_slave_clock.due -= r.slave;
+    g_cdic_due -= r.cdic;
+    g_nvram_due -= r.nvram;
     g_total_cycles += r.cycles;
     double line = line0;
     [&]<size_t... I>(std::index_sequence<I...>) {
         ((line += kMcd212Steps[r.each[I]].ns), ...);
     }(std::make_index_sequence<N>{});
     g_mcd212_line_time = line;
-    g_pace_due = pace;
+    g_pace_due -= int64_t(r.cycles);
     if constexpr (Owed) {
         g_runtime_run_line = line0;
         g_runtime_run = &r;
     }
+}
+template <uint32_t N, bool Owed>
+[[gnu::noinline]] bool runtime_run_charged(const RuntimeRun& r) {
+    if (!runtime_run_fits_inline(r)) return false;
+    runtime_run_commit_inline<N, Owed>(r);
     return true;
+}
+// A run with a forward branch over one quiet instruction: its first
+// instruction checks the longer way (the instruction run), the branch charges
+// the way taken. Only quiet instructions come before the branch, so nothing
+// reaches the board between the two.
+[[gnu::noinline]] bool runtime_run_fits(const RuntimeRun& longer);
+template <uint32_t N, bool Owed>
+[[gnu::always_inline]] inline void runtime_run_commit(const RuntimeRun& r) {
+    runtime_run_commit_inline<N, Owed>(r);
 }
 // A run that is a DBF loop back to its own first instruction, whose other
 // instructions keep the counter: the iterations up to the loop's end or the

@@ -21,6 +21,7 @@ void glue_check_vblank() {
 const RuntimeRun* g_runtime_run;
 
 double g_runtime_run_line;
+bool runtime_run_fits(const RuntimeRun& longer) { return runtime_run_fits_inline(longer); }
 uint32_t g_runtime_loop_iters;
 uint16_t g_runtime_loop_start;
 const RuntimeRun* g_runtime_loop_single;

@@ -159,6 +159,7 @@ struct RoutineEmitter {
         size_t index = 0;
         bool memory = false;  // some instruction of the run reaches memory
         int loop_reg = -1;    // a DBF loop to the run's start: its counter
+        size_t branch = SIZE_MAX;  // a forward branch inside, over the next instruction
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
     };
@@ -210,6 +211,24 @@ struct RoutineEmitter {
             run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
             addrs = name + "_addrs";
         }
+        if (p.branch != SIZE_MAX) {
+            // The way taken skips one instruction: a table without it.
+            std::vector<const RecompInsn*> skipped = run;
+            skipped.erase(skipped.begin() + long(p.branch) + 1);
+            run_tables += "static constexpr uint8_t " + name + "_skip_cycles[] = {" + run_cycles(skipped) + "};\n";
+            std::string skip_addrs = "nullptr";
+            if (p.memory) {
+                std::string a;
+                for (const RecompInsn* ri : skipped) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
+                run_tables += "static constexpr uint32_t " + name + "_skip_addrs[] = {" + a + "};\n";
+                skip_addrs = name + "_skip_addrs";
+            }
+            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n",
+                                     name.c_str(), run.size(), name.c_str(), addrs.c_str());
+            run_tables += recomp_fmt("static constexpr RuntimeRun %s_skip = runtime_run(%zuu, %s_skip_cycles, %s);\n",
+                                     name.c_str(), skipped.size(), name.c_str(), skip_addrs.c_str());
+            return recomp_fmt("        fast = runtime_run_fits(%s);\n", name.c_str());
+        }
         if (p.loop_reg >= 0) {
             run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s, %d);\n",
                                      name.c_str(), run.size(), name.c_str(), addrs.c_str(), p.loop_reg);
@@ -256,6 +275,11 @@ struct RoutineEmitter {
             if (place.last() && place.loop_reg >= 0)
                 c += "        if (recomp_loop_again(fast, taken, loop)) " + transfer(ri.target) + "\n";
             if (place.last()) c += run_end(place);
+            if (place.index == place.branch) {
+                const std::string name = local("run_", (*place.run)[0]->addr());
+                c += recomp_fmt("        recomp_run_branch<%zu, %s>(fast, taken, %s, %s_skip);\n", place.run->size(),
+                                place.memory ? "true" : "false", name.c_str(), name.c_str());
+            }
             return c;
         };
         auto need_insn = [&] {
@@ -430,15 +454,42 @@ struct RoutineEmitter {
             if (ri.has_target && ri.cls != RC_CALL && own(ri.target)) targets.insert(ri.target);
             if (own(ri.next()) && (i + 1 == r.addrs.size() || r.addrs[i + 1] != ri.next())) targets.insert(ri.next());
         }
+        // How many transfers reach each instruction besides its fall-through.
+        std::map<uint32_t, int> sources;
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            const RecompInsn& ri = prog.insns.at(r.addrs[i]);
+            if (ri.has_target && ri.cls != RC_CALL && own(ri.target)) ++sources[ri.target & 0xFFFFFF];
+            if (own(ri.next()) && (i + 1 == r.addrs.size() || r.addrs[i + 1] != ri.next())) ++sources[ri.next()];
+        }
+        // A conditional branch at j over the quiet instruction after it, to the
+        // one after that, which nothing else reaches, after quiet ones only: the
+        // run goes on through both ways.
+        auto branch_over = [&](const std::vector<const RecompInsn*>& run, size_t j) {
+            const RecompInsn& b = *run.back();
+            if (b.cls != RC_BRANCH || b.in.kind != K_BCC || !b.has_target || j + 2 >= r.addrs.size()) return false;
+            for (size_t k = 0; k + 1 < run.size(); ++k)
+                if (!quiet(*run[k])) return false;
+            const RecompInsn& q = prog.insns.at(r.addrs[j + 1]);
+            const RecompInsn& t = prog.insns.at(r.addrs[j + 2]);
+            return q.addr() == b.next() && quiet(q) && !targets.count(q.addr()) && t.addr() == q.next() &&
+                   (b.target & 0xFFFFFF) == t.addr() && sources[t.addr()] == 1;
+        };
         std::vector<std::vector<const RecompInsn*>> runs;
         runs.reserve(r.addrs.size());
         places.assign(r.addrs.size(), RunPlace{});
         for (size_t i = 0; i < r.addrs.size();) {
             std::vector<const RecompInsn*> run;
+            size_t branch = SIZE_MAX;
             size_t j = i;
             for (; j < r.addrs.size(); ++j) {
                 const RecompInsn& ri = prog.insns.at(r.addrs[j]);
-                if (!run.empty() && (run.back()->next() != ri.addr() || targets.count(ri.addr()) ||
+                if (!run.empty() && branch == SIZE_MAX && closes_run(*run.back()) && branch_over(run, j - 1)) {
+                    branch = run.size() - 1;
+                    run.push_back(&ri);
+                    continue;
+                }
+                const bool branch_target = branch + 2 == run.size() && branch != SIZE_MAX;
+                if (!run.empty() && (run.back()->next() != ri.addr() || (targets.count(ri.addr()) && !branch_target) ||
                                      closes_run(*run.back())))
                     break;
                 if (joins_run(ri) || (!run.empty() && closes_run(ri)) ||
@@ -449,12 +500,18 @@ struct RoutineEmitter {
                 break;
             }
             // A lone DBF to itself is a run too: a loop charged at once.
-            const int loop_reg = run.empty() ? -1 : loop_counter(run);
+            const int loop_reg = run.empty() || branch != SIZE_MAX ? -1 : loop_counter(run);
+            // A run cut short after its branch's skipped instruction ends there.
+            if (branch != SIZE_MAX && branch + 2 >= run.size()) {
+                j = i + branch + 1;
+                run.resize(branch + 1);
+                branch = SIZE_MAX;
+            }
             if (run.size() >= 2 || loop_reg >= 0) {
                 runs.push_back(run);
                 bool memory = false;
                 for (const RecompInsn* m : run) memory |= accesses(*m);
-                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg};
+                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch};
                 any_run = true;
                 any_loop |= loop_reg >= 0;
             }

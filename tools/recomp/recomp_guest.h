@@ -153,6 +153,18 @@ template <uint32_t N>
     return false;
 }
 
+// At a run's forward branch over one instruction (see runtime_run_fits):
+// the charge of the way it goes, the instruction run (N) or skipped.
+template <uint32_t N, bool Owed>
+[[gnu::always_inline]] inline void recomp_run_branch(bool fast, bool taken, const RuntimeRun& run,
+                                                     const RuntimeRun& skipped) {
+    if (!fast) return;
+    if (taken)
+        runtime_run_commit<N - 1, Owed>(skipped);
+    else
+        runtime_run_commit<N, Owed>(run);
+}
+
 // A DBF loop to its own start (see runtime_loop_charged): loop counts the
 // iterations still charged in advance, fast stays true through them. The
 // head charges the next ones once those are gone; the DBF goes straight back

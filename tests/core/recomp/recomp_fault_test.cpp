@@ -54,6 +54,7 @@ TEST_P(RecompFault, GeneratedMatchesInterpreter) {
         auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
         EXPECT_NE(word(0x1E0C), word(0x1E10));
     }
+    if (std::string(c.program) == "map_branch_timer") EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
     if (std::string(c.program) == "map_masked_timer") {
         // Timer 0 overflowed at once and its request stayed pending.
         EXPECT_NE(ref.cpu.D[4] & 0x80, 0u);
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
                                            FaultCase{"map_timer_call", false},
                                            FaultCase{"map_masked_timer", false},
                                            FaultCase{"map_loop_bus_error", true},
-                                           FaultCase{"map_loop_timer_table", false}),
+                                           FaultCase{"map_loop_timer_table", false},
+                                           FaultCase{"map_branch_timer", false},
+                                           FaultCase{"map_branch_bus_error", true},
+                                           FaultCase{"map_branch_taken_bus_error", true}),
                          [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.program); });
 
 }  // namespace

@@ -144,6 +144,52 @@ map_loop_timer_table:
     move.w  T0,%d2
     stop    #0x2700
 
+| A branch over one instruction inside a run, then the timer: taken first,
+| then not taken (each DIVU ends a run: the next one starts with quiet
+| instructions, as a branch inside a run needs). Each read sees the
+| cycles of the way the branch went.
+    .globl map_branch_timer
+map_branch_timer:
+    move.b  #0x00,TCR
+    lea     T0,%a1
+    divu.w  #1,%d5
+    moveq   #1,%d0
+    cmpi.l  #1,%d0
+    beq.s   1f
+    addq.l  #1,%d4
+1:  move.w  (%a1),%d2
+    divu.w  #1,%d5
+    cmpi.l  #2,%d0
+    beq.s   2f
+    addq.l  #1,%d4
+2:  move.w  (%a1),%d3
+    stop    #0x2700
+
+| The same shape, the read unmapped: the frame and the cycles of each way.
+    .globl map_branch_bus_error
+map_branch_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x600000,%a1
+    divu.w  #1,%d5
+    moveq   #0,%d0
+    tst.l   %d0
+    bne.s   1f
+    addq.l  #1,%d0
+1:  move.w  (%a1),%d2                   | unmapped
+    stop    #0x2700
+
+    .globl map_branch_taken_bus_error
+map_branch_taken_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x600000,%a1
+    divu.w  #1,%d5
+    moveq   #0,%d0
+    tst.l   %d0
+    beq.s   1f
+    addq.l  #1,%d0
+1:  move.w  (%a1),%d2                   | unmapped
+    stop    #0x2700
+
 bus_frame_handler:
     movem.l (%sp),%d0-%d6/%a0-%a1
     move.l  #0xB0B0,%d7
