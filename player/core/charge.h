@@ -161,6 +161,14 @@ template <uint32_t N, bool Owed>
 [[gnu::always_inline]] inline void runtime_run_commit(const RuntimeRun& r) {
     runtime_run_commit_inline<N, Owed>(r);
 }
+// A run closed by a call of a leaf (a routine whose first run, from its
+// entry, is closed by its RTS) is charged for the leaf's run too: the call
+// hands it on and the leaf's first instruction takes it in place of its own
+// check; the leaf's RTS ends the owing. A job that takes the call instead
+// refuses it: the leaf's charge is taken back.
+extern uint32_t g_runtime_callee;  // the leaf charged in advance by its caller's run, or 0
+void runtime_run_callee_refused();
+
 // A run that is a DBF loop back to its own first instruction, whose other
 // instructions keep the counter: the iterations up to the loop's end or the
 // first board event are charged at once, each iteration's line steps added

@@ -25,6 +25,16 @@ bool runtime_run_fits(const RuntimeRun& longer) { return runtime_run_fits_inline
 uint32_t g_runtime_loop_iters;
 uint16_t g_runtime_loop_start;
 const RuntimeRun* g_runtime_loop_single;
+uint32_t g_runtime_callee;
+
+void runtime_run_callee_refused() {
+    // The caller's instructions up to its call are charged, none of the leaf's.
+    const uint32_t pc = g_cpu.PC;
+    g_cpu.PC = g_runtime_callee;
+    g_runtime_callee = 0;
+    runtime_settle();
+    g_cpu.PC = pc;
+}
 
 void runtime_settle_run() {
     const RuntimeRun* run = g_runtime_run;

@@ -160,6 +160,7 @@ struct RoutineEmitter {
         bool memory = false;  // some instruction of the run reaches memory
         int loop_reg = -1;    // a DBF loop to the run's start: its counter
         size_t branch = SIZE_MAX;  // a forward branch inside, over the next instruction
+        const std::vector<const RecompInsn*>* leaf = nullptr;  // the callee's run it goes on into
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
     };
@@ -201,7 +202,8 @@ struct RoutineEmitter {
     }
     // After the PC store of the run's first instruction: the check polls too.
     std::string run_begin(const RunPlace& p) {
-        const auto& run = *p.run;
+        std::vector<const RecompInsn*> run = *p.run;
+        if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
         const std::string name = local("run_", run[0]->addr());
         run_tables += "static constexpr uint8_t " + name + "_cycles[] = {" + run_cycles(run) + "};\n";
         std::string addrs = "nullptr";
@@ -237,6 +239,8 @@ struct RoutineEmitter {
         }
         run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
                                  run.size(), name.c_str(), addrs.c_str());
+        if (p.run == leaf_run())
+            return recomp_fmt("        fast = recomp_run_enter<%zu>(0x%06Xu, %s);\n", run.size(), r.entry, name.c_str());
         if (p.memory) return recomp_fmt("        fast = runtime_begin_run<%zu>(%s);\n", run.size(), name.c_str());
         return recomp_fmt("        fast = runtime_charge_run<%zu>(%s);\n", run.size(), name.c_str());
     }
@@ -274,7 +278,10 @@ struct RoutineEmitter {
             std::string c = run_charge(place, ri, cyc);
             if (place.last() && place.loop_reg >= 0)
                 c += "        if (recomp_loop_again(fast, taken, loop)) " + transfer(ri.target) + "\n";
-            if (place.last()) c += run_end(place);
+            if (place.last() && place.leaf)
+                c += recomp_fmt("        fast = recomp_run_into(fast, 0x%06Xu);\n", ri.target & 0xFFFFFF);
+            else if (place.last())
+                c += run_end(place);
             if (place.index == place.branch) {
                 const std::string name = local("run_", (*place.run)[0]->addr());
                 c += recomp_fmt("        recomp_run_branch<%zu, %s>(fast, taken, %s, %s_skip);\n", place.run->size(),
@@ -442,12 +449,12 @@ struct RoutineEmitter {
         return o;
     }
 
-    std::string emit() {
-        std::vector<std::string> bodies;
-        std::vector<bool> falls;
-        // Runs: two or more instructions that join one, in a straight line,
+    // Runs: two or more instructions that join one, in a straight line,
         // perhaps closed by a branch. A local branch target starts a run of
         // its own, so that every run is entered at its first instruction.
+    std::vector<std::vector<const RecompInsn*>> runs;
+    std::vector<std::vector<const RecompInsn*>> leaves;  // callees' runs a run goes on into
+    void form_runs(bool find_leaves) {
         std::set<uint32_t> targets;
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             const RecompInsn& ri = prog.insns.at(r.addrs[i]);
@@ -474,8 +481,8 @@ struct RoutineEmitter {
             return q.addr() == b.next() && quiet(q) && !targets.count(q.addr()) && t.addr() == q.next() &&
                    (b.target & 0xFFFFFF) == t.addr() && sources[t.addr()] == 1;
         };
-        std::vector<std::vector<const RecompInsn*>> runs;
         runs.reserve(r.addrs.size());
+        leaves.reserve(r.addrs.size());
         places.assign(r.addrs.size(), RunPlace{});
         for (size_t i = 0; i < r.addrs.size();) {
             std::vector<const RecompInsn*> run;
@@ -511,12 +518,44 @@ struct RoutineEmitter {
                 runs.push_back(run);
                 bool memory = false;
                 for (const RecompInsn* m : run) memory |= accesses(*m);
-                for (size_t k = 0; k < run.size(); ++k) places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch};
+                const std::vector<const RecompInsn*>* leaf = nullptr;
+                if (find_leaves && memory && branch == SIZE_MAX) leaf = leaf_after(*run.back());
+                for (size_t k = 0; k < run.size(); ++k)
+                    places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
                 any_run = true;
                 any_loop |= loop_reg >= 0;
             }
             i = j > i ? j : i + 1;
         }
+    }
+    // The routine's first run when it is the whole of a leaf: from the entry,
+    // reaching memory, closed by an RTS.
+    const std::vector<const RecompInsn*>* leaf_run() const {
+        if (relocated() || r.tracks_split || r.addrs.empty() || r.addrs[0] != r.entry) return nullptr;
+        const RunPlace& p = places[0];
+        if (!p.run || !p.memory || p.loop_reg >= 0 || p.branch != SIZE_MAX || p.run->back()->cls != RC_RTS)
+            return nullptr;
+        return p.run;
+    }
+    // A call closing a run, to a leaf: the callee's run, which the run's
+    // charge covers too.
+    const std::vector<const RecompInsn*>* leaf_after(const RecompInsn& call) {
+        if (relocated() || r.tracks_split || call.cls != RC_CALL || !call.has_target || !prog.entries.count(call.target))
+            return nullptr;
+        auto it = prog.routine_index.find(call.target);
+        if (it == prog.routine_index.end()) return nullptr;
+        RoutineEmitter callee{prog, prog.routines[it->second], nullptr, nullptr, {}, {}, {}, false};
+        callee.form_runs(false);
+        const std::vector<const RecompInsn*>* l = callee.leaf_run();
+        if (!l) return nullptr;
+        leaves.push_back(*l);
+        return &leaves.back();
+    }
+
+    std::string emit() {
+        std::vector<std::string> bodies;
+        std::vector<bool> falls;
+        form_runs(true);
         for (size_t i = 0; i < r.addrs.size(); ++i) {
             uint32_t next_case = i + 1 < r.addrs.size() ? r.addrs[i + 1] : 0xFFFFFFFFu;
             bool f;

@@ -165,6 +165,22 @@ template <uint32_t N, bool Owed>
         runtime_run_commit<N, Owed>(run);
 }
 
+// A run closed by a call of a leaf (see g_runtime_callee): the call hands
+// the charge on while it is owed.
+[[gnu::always_inline]] inline bool recomp_run_into(bool fast, uint32_t callee) {
+    if (fast) g_runtime_callee = callee;
+    return false;
+}
+// The leaf's first instruction: charged by its caller, or checked itself.
+template <uint32_t N>
+[[gnu::always_inline]] inline bool recomp_run_enter(uint32_t entry, const RuntimeRun& run) {
+    if (g_runtime_callee == entry) {
+        g_runtime_callee = 0;
+        return true;
+    }
+    return runtime_begin_run<N>(run);
+}
+
 // A DBF loop to its own start (see runtime_loop_charged): loop counts the
 // iterations still charged in advance, fast stays true through them. The
 // head charges the next ones once those are gone; the DBF goes straight back

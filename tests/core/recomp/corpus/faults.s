@@ -190,6 +190,23 @@ map_branch_taken_bus_error:
 1:  move.w  (%a1),%d2                   | unmapped
     stop    #0x2700
 
+| A run closed by a call of a leaf, charged for the leaf too: a read in the
+| leaf leaves the map. The frame and the cycles as one by one.
+    .globl map_leaf_bus_error
+map_leaf_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    moveq   #3,%d0
+    lsl.l   #4,%d0
+    bsr.s   leaf_unmapped_read
+    addq.l  #1,%d0
+    stop    #0x2700
+
+leaf_unmapped_read:
+    addq.l  #1,%d0
+    move.w  0x600000,%d2                | unmapped
+    addq.l  #1,%d0
+    rts
+
 bus_frame_handler:
     movem.l (%sp),%d0-%d6/%a0-%a1
     move.l  #0xB0B0,%d7
