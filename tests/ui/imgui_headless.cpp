@@ -1,5 +1,7 @@
 #include "tests/ui/imgui_headless.h"
 
+#include "launcher/ui/ui_items.h"
+
 namespace {
 constexpr int kKeySlotBase = 256;
 }
@@ -30,6 +32,22 @@ void ImguiHeadless::frame(const std::function<void()>& body) {
     ImGui::NewFrame();
     if (body) body();
     ImGui::Render();
+}
+
+void ImguiHeadless::click_at(float x, float y, const std::function<void()>& step, int button) {
+    mouse_move(x, y);
+    step();
+    mouse_button(button, true);
+    step();
+    mouse_button(button, false);
+    step();
+}
+
+bool ImguiHeadless::click_item(const char* name, const std::function<void()>& step, int button) {
+    UiNamedItem it;
+    if (!ui_item_find(name, &it)) return false;
+    click_at(it.x + it.w / 2, it.y + it.h / 2, step, button);
+    return true;
 }
 
 std::string ImguiHeadless::logged(const std::function<void()>& draw) {

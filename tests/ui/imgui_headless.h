@@ -20,6 +20,12 @@ public:
     void frame(const std::function<void()>& body);
     // Runs n frames of the same body.
     void frames(int n, const std::function<void()>& body);
+    // A hover, a press and a release of `button` at (x, y), each followed by
+    // one call of `step` (which runs a frame).
+    void click_at(float x, float y, const std::function<void()>& step, int button = 0);
+    // The same at the centre of the named item of the last frame; false
+    // when that frame drew no such item.
+    bool click_item(const char* name, const std::function<void()>& step, int button = 0);
     // Inside a frame: runs `draw` with ImGui's log on and returns the text it
     // drew (clipped rows are not in it; a tooltip's or popup's end stops it).
     std::string logged(const std::function<void()>& draw);

@@ -198,21 +198,14 @@ inline std::string frame(ImguiHeadless& gui, const std::function<void()>& draw) 
 
 inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-// Clicks the named item of the last frame with `button`, over two frames.
-// Clicks at (x, y) with `button`, over three frames.
+// Clicks at (x, y), or the named item of the last frame, with `button`,
+// over three frames of the page.
 inline void click_at(ImguiHeadless& gui, float x, float y, const std::function<void()>& draw, int button = 0) {
-    gui.mouse_move(x, y);
-    frame(gui, draw);
-    gui.mouse_button(button, true);
-    frame(gui, draw);
-    gui.mouse_button(button, false);
-    frame(gui, draw);
+    gui.click_at(x, y, [&] { frame(gui, draw); }, button);
 }
 
 inline void click(ImguiHeadless& gui, const char* name, const std::function<void()>& draw, int button = 0) {
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    click_at(gui, it.x + it.w / 2, it.y + it.h / 2, draw, button);
+    ASSERT_TRUE(gui.click_item(name, [&] { frame(gui, draw); }, button)) << name;
 }
 
 } // namespace cap

@@ -54,19 +54,12 @@ void page(const std::function<void()>& body) {
 }
 
 void click_at(ImguiHeadless& gui, float x, float y, const std::function<void()>& body) {
-    gui.mouse_move(x, y);
-    gui.frame(body);
-    gui.mouse_button(0, true);
-    gui.frame(body);
-    gui.mouse_button(0, false);
-    gui.frame(body);
+    gui.click_at(x, y, [&] { gui.frame(body); });
 }
 
 void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {
     gui.frame(body);
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    click_at(gui, it.x + it.w / 2, it.y + it.h / 2, body);
+    ASSERT_TRUE(gui.click_item(name, [&] { gui.frame(body); })) << name;
 }
 
 bool popup_open(const char* title) {

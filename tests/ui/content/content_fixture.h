@@ -61,12 +61,7 @@ inline UiNamedItem named(const char* name) {
 
 // A press and release at (x, y), a frame each, after a frame to hover.
 inline void click_at(ImguiHeadless& gui, float x, float y, const std::function<void()>& frame) {
-    gui.mouse_move(x, y);
-    frame();
-    gui.mouse_button(0, true);
-    frame();
-    gui.mouse_button(0, false);
-    frame();
+    gui.click_at(x, y, frame);
     gui.mouse_move(-100, -100);
     frame();
 }

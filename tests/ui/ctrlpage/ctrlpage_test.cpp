@@ -158,12 +158,7 @@ namespace {
 void press_right_end(Page& page, const char* name) {
     UiNamedItem it;
     ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    page.gui.mouse_move(it.x + it.w - 1.0f, it.y + it.h / 2);
-    page.draw();
-    page.gui.mouse_button(0, true);
-    page.draw();
-    page.gui.mouse_button(0, false);
-    page.draw();
+    page.gui.click_at(it.x + it.w - 1.0f, it.y + it.h / 2, [&] { page.draw(); });
 }
 
 // The recorded calls but the binding section's label refreshes.

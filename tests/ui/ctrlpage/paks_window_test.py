@@ -11,19 +11,10 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from window_case import ScratchCase, fake_tool, result_line  # noqa: E402
+from window_case import ScratchCase, fake_tool, result_line, window  # noqa: E402
 
 XRUN = sys.argv.pop(1)
 HOST = sys.argv.pop(1)
-
-
-def window(frame, section):
-    """The drawn child region "<section>_XXXXXXXX", or None."""
-    for w in frame["windows"]:
-        last = w["name"].rsplit("/", 1)[-1]
-        if last.startswith(section + "_") and len(last) == len(section) + 9:
-            return w
-    return None
 
 
 class TransferPak(ScratchCase):

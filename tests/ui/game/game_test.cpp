@@ -144,14 +144,7 @@ protected:
         return text;
     }
     void click(const char* name, const std::function<void()>& body) {
-        UiNamedItem it;
-        ASSERT_TRUE(ui_item_find(name, &it)) << name;
-        gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
-        frame(body);
-        gui.mouse_button(0, true);
-        frame(body);
-        gui.mouse_button(0, false);
-        frame(body);
+        ASSERT_TRUE(gui.click_item(name, [&] { frame(body); })) << name;
     }
     // The texture ids the last frame drew.
     static std::vector<unsigned> drawn_textures() {

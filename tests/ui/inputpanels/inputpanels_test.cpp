@@ -44,14 +44,7 @@ std::string frame(ImguiHeadless& gui, const std::function<void()>& draw, float w
 
 void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {
     body();
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
-    body();
-    gui.mouse_button(0, true);
-    body();
-    gui.mouse_button(0, false);
-    body();
+    ASSERT_TRUE(gui.click_item(name, body)) << name;
     gui.mouse_move(-100.0f, -100.0f);
     body();
 }

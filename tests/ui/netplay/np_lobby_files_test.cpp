@@ -81,14 +81,7 @@ public:
     // A click on a named item of the last frame; the mouse then leaves, so
     // no tooltip shows.
     void press(const char* item) {
-        UiNamedItem it;
-        ASSERT_TRUE(ui_item_find(item, &it)) << item;
-        ui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
-        room();
-        ui.mouse_button(0, true);
-        room();
-        ui.mouse_button(0, false);
-        room();
+        ASSERT_TRUE(ui.click_item(item, [&] { room(); })) << item;
         ui.mouse_move(-50.0f, -50.0f);
     }
     // Frames of the whole room page.

@@ -103,14 +103,7 @@ void in_window(ImguiHeadless& gui, const std::function<void()>& body, int frames
 
 void click(ImguiHeadless& gui, const char* name, const std::function<void()>& body) {
     in_window(gui, body, 1);
-    UiNamedItem it;
-    ASSERT_TRUE(ui_item_find(name, &it)) << name;
-    gui.mouse_move(it.x + it.w / 2, it.y + it.h / 2);
-    in_window(gui, body, 1);
-    gui.mouse_button(0, true);
-    in_window(gui, body, 1);
-    gui.mouse_button(0, false);
-    in_window(gui, body, 1);
+    ASSERT_TRUE(gui.click_item(name, [&] { in_window(gui, body, 1); })) << name;
 }
 
 ImGuiWindow* child(ImguiHeadless& gui, const char* id) {

@@ -12,7 +12,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import png_probe  # noqa: E402
-from window_case import ScratchCase, frame_log  # noqa: E402
+from window_case import ScratchCase, frame_log, window as card  # noqa: E402
 import unittest  # noqa: E402
 
 XRUN = sys.argv.pop(1)
@@ -22,15 +22,6 @@ TABS = ["psx.tab.general", "psx.tab.display", "psx.tab.pgxp", "psx.tab.hotkeys"]
 
 def item(frame, name):
     return next((i for i in frame["items"] if i["name"] == name), None)
-
-
-def card(frame, name):
-    """The child window of the card `name` (its name ends "/<name>_XXXXXXXX")."""
-    for w in frame["windows"]:
-        tail = w["name"].rsplit("/", 1)[-1]
-        if tail.startswith(name + "_") and len(tail) == len(name) + 9:
-            return w
-    return None
 
 
 class PsxPages(ScratchCase):
