@@ -67,8 +67,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "launcher/model/launcher_entry.h"
 #include "launcher/model/launcher_profiles.h"
+#include "launcher/model/launcher_sidecars.h"
 #include "launcher/ui/imgui_compat.h"
 #include "launcher/ui/launcher_backend.h"
 #include "launcher/ui/launcher_mod_options.h"
@@ -394,6 +397,12 @@ int main(int argc, char** argv) {
     bool cdi = strcmp(host_name, "cdi") == 0;
     std::string config;
     if (config_dir) config = std::string(config_dir) + (cdi ? "/player.cfg" : "/config.ini");
+    // The setup sidecars a launch writes beside the executable go to this
+    // run's own folder (its --config folder, else its working folder), never
+    // beside the one build of this host that every run shares.
+    char cwd[4096];
+    const std::string home = config_dir ? config_dir : getcwd(cwd, sizeof cwd) ? cwd : ".";
+    lm_set_executable_path((home + "/launcher_demo_host").c_str());
 
     RecompLauncherCHost host;
     LauncherTestPrefs prefs{};

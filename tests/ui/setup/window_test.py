@@ -37,11 +37,13 @@ def setup(frame):
 
 class HostCase(ScratchCase):
     def host(self, script, *flags, path_only=None):
-        """The demo host copied into the scratch folder, so the sidecars it
-        writes beside itself land there."""
+        """The demo host with the scratch folder as its own, so the sidecars
+        it writes beside itself land there."""
         exe = self.path("launcher_demo_host")
         if not os.path.exists(exe):
             shutil.copy(HOST, exe)
+        if "--config" not in flags:
+            flags += ("--config", self.dir)
         log = self.path("F")
         args = [XRUN, "--env", "REZ_SCRIPT=" + script]
         if path_only:
