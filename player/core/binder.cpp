@@ -113,6 +113,11 @@ void widen_range(int bank, uint32_t base, uint32_t end) {
     CdiNativeBankRange& r = g_cdi_native_bank_ranges[bank];
     if (base < r.lowest_base) r.lowest_base = base;
     if (end > r.highest_end) r.highest_end = end;
+    // The record's blocks stay guarded until the next reset.
+    uint16_t* blocks = g_cdi_native_guard_blocks + bank * kCdiNativeTagBlocksPerBank;
+    for (uint32_t b = (base & (kRamBankSize - 1)) >> kCdiNativeTagBlockShift;
+         b <= ((end - 1) & (kRamBankSize - 1)) >> kCdiNativeTagBlockShift; ++b)
+        blocks[b] |= kCdiNativeBoundBlock;
 }
 
 NativeBinding* record_at(uint32_t base) {
@@ -273,8 +278,8 @@ void guard_write(uint32_t address, uint32_t end) {
 
 uint32_t& tag_slot(uint32_t h) { return tag_indices[h >> 21 & 1][(h & (kRamBankSize - 1)) >> 1]; }
 
-uint8_t& tag_block(uint32_t h) {
-    return g_cdi_native_tag_blocks[(h >> 21 & 1) * kCdiNativeTagBlocksPerBank +
+uint16_t& tag_block(uint32_t h) {
+    return g_cdi_native_guard_blocks[(h >> 21 & 1) * kCdiNativeTagBlocksPerBank +
                                    ((h & (kRamBankSize - 1)) >> kCdiNativeTagBlockShift)];
 }
 
@@ -303,13 +308,13 @@ void retag(uint32_t from, uint32_t end) {
 
 uint64_t g_cdi_native_invalidation_epoch;
 CdiNativeBankRange g_cdi_native_bank_ranges[2];
-uint8_t g_cdi_native_tag_blocks[2 * kCdiNativeTagBlocksPerBank];
+uint16_t g_cdi_native_guard_blocks[2 * kCdiNativeTagBlocksPerBank];
 
 void cdi_native_reset() {
     g_cdi_native_invalidation_epoch += 1;
     tag_count = 0;
     memset(tag_indices, 0, sizeof tag_indices);
-    memset(g_cdi_native_tag_blocks, 0, sizeof g_cdi_native_tag_blocks);
+    memset(g_cdi_native_guard_blocks, 0, sizeof g_cdi_native_guard_blocks);
     for (uint32_t i = 0; i < binding_count; i++) free_guards(bindings[i]);
     memset(bindings, 0, sizeof bindings);
     binding_count = 0;

@@ -26,10 +26,10 @@ int cdi_native_job_binding(const NativeModuleDescriptor* descriptor, uint32_t ad
                            uint32_t* base, uint64_t* token);
 void cdi_native_state(CdiNativeStats* out);
 
-// Write hook. The memory map calls the inline cdi_native_notify_write
-// (memory.h), which filters with the state below and calls the slow path
-// only for writes that overlap a bank's binding range or may touch a sync
-// word; the slow path takes any address and length.
+// Write hook. The memory map filters writes inline (memory.h) with the
+// guard table below and calls the slow path only for writes to a block that
+// a module record covers or that holds a tagged sync word, or that write the
+// sync word; the slow path takes any address and length.
 struct CdiNativeBankRange {
     uint32_t lowest_base;  // guest address; 0xFFFFFFFF while the bank has no binding
     uint32_t highest_end;  // guest address one past the highest binding; 0 while none
@@ -38,8 +38,10 @@ inline constexpr uint32_t kCdiNativeTagBlockShift = 8;  // 256-byte blocks
 inline constexpr uint32_t kCdiNativeTagBlocksPerBank = 0x80000 >> kCdiNativeTagBlockShift;
 // Indexed by (address >> 21) & 1: bank 0 at $000000, bank 1 at $200000.
 extern CdiNativeBankRange g_cdi_native_bank_ranges[2];
-// Tagged sync words per 256-byte block of RAM, bank 0 then bank 1.
-extern uint8_t g_cdi_native_tag_blocks[2 * kCdiNativeTagBlocksPerBank];
+// Per 256-byte block of RAM, bank 0 then bank 1: its tagged sync words (at
+// most 128), plus kCdiNativeBoundBlock once a module record covers any of it.
+inline constexpr uint16_t kCdiNativeBoundBlock = 0x100;
+extern uint16_t g_cdi_native_guard_blocks[2 * kCdiNativeTagBlocksPerBank];
 void cdi_native_notify_write_slow(uint32_t address, uint32_t length);
 
 // Inspection for tests and tools: tagged sync words.

@@ -17,8 +17,7 @@
 #include "player/devices/periph.h"
 #include "player/devices/slave.h"
 
-uint8_t g_ram0[kRamBankSize];
-uint8_t g_ram1[kRamBankSize];
+CdiRamBanks g_ram;
 uint8_t g_rom[kRomWindow];
 uint32_t g_last_access_addr;
 

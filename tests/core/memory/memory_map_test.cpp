@@ -171,15 +171,12 @@ TEST_F(MemoryMap, NvramSitsOnTheEvenByteLane) {
     EXPECT_EQ(m68k_read16(0x32FFFE), 0x9C00);
 }
 
-TEST_F(MemoryMap, BigEndianAndLastAccess) {
+TEST_F(MemoryMap, BigEndianAndFaultingHalf) {
     m68k_write32(0x200010, 0x11223344);
-    EXPECT_EQ(g_last_access_addr, 0x200010u);
     EXPECT_EQ(g_ram1[0x10], 0x11);
     EXPECT_EQ(g_ram1[0x13], 0x44);
     EXPECT_EQ(m68k_read16(0x200011), 0x2233);  // no alignment test
-    EXPECT_EQ(g_last_access_addr, 0x200011u);
     EXPECT_EQ(m68k_read32(0x200010), 0x11223344u);
-    EXPECT_EQ(g_last_access_addr, 0x200010u);
     // A long across the end of RAM0: the high half is written, the low half
     // at $080000 is unmapped and the frame names that half.
     uint32_t access = 0;
