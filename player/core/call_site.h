@@ -48,7 +48,8 @@ inline void recomp_call_site_redirect(uint32_t address) {
 }
 
 // What follows the callee's return; saved_* are the values taken before it.
-inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split,
+// Both are inline at every site, large as the routine around them may be.
+[[gnu::always_inline]] inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split,
                                    int saved_hybrid) {
     *split_counter = saved_split;
     int hybrid = g_call_was_hybrid;
@@ -76,7 +77,7 @@ inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int
     return 0;
 }
 
-inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
+[[gnu::always_inline]] inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
     int saved_split = *split_counter;
     int saved_hybrid = g_call_was_hybrid;
     *split_counter = 0;

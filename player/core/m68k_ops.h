@@ -193,11 +193,15 @@ inline void m68k_ea_store(uint8_t ea, int size, uint32_t loc, uint32_t v) {
 // ---------------------------------------------------------------------------
 // Condition codes
 
+// Sets the condition codes in mask to those of f. Masking f as well lets the
+// compiler see that a later setting of the same codes makes this one dead.
+inline void m68k_set_cc(uint32_t mask, uint32_t f) { g_cpu.SR = uint16_t((g_cpu.SR & ~mask) | (f & mask)); }
+
 inline void flags_logic(uint32_t r, int size) {
     r &= m68k_size_mask(size);
     uint16_t f = (r & m68k_size_msb(size)) ? SR_N : 0;
     if (r == 0) f |= SR_Z;
-    g_cpu.SR = uint16_t((g_cpu.SR & ~(SR_N | SR_Z | SR_V | SR_C)) | f);
+    m68k_set_cc(SR_N | SR_Z | SR_V | SR_C, f);
 }
 
 // r = d + s (+ carry in). Carry and overflow follow from the sign bits, which
@@ -225,17 +229,17 @@ inline uint16_t m68k_nz(uint32_t r, int size) {
 inline void flags_add(uint32_t s, uint32_t d, uint32_t r, int size) {
     uint16_t cv = m68k_add_cv(s, d, r, size);
     uint16_t x = (cv & SR_C) ? SR_X : 0;
-    g_cpu.SR = uint16_t((g_cpu.SR & 0xFFE0) | x | cv | m68k_nz(r, size));
+    m68k_set_cc(0x1F, x | cv | m68k_nz(r, size));
 }
 inline void flags_sub(uint32_t s, uint32_t d, uint32_t r, int size) {
     uint16_t cv = m68k_sub_cv(s, d, r, size);
     uint16_t x = (cv & SR_C) ? SR_X : 0;
-    g_cpu.SR = uint16_t((g_cpu.SR & 0xFFE0) | x | cv | m68k_nz(r, size));
+    m68k_set_cc(0x1F, x | cv | m68k_nz(r, size));
 }
 // CMP leaves X.
 inline void flags_cmp(uint32_t s, uint32_t d, uint32_t r, int size) {
     uint16_t cv = m68k_sub_cv(s, d, r, size);
-    g_cpu.SR = uint16_t((g_cpu.SR & 0xFFF0) | cv | m68k_nz(r, size));
+    m68k_set_cc(0x0F, cv | m68k_nz(r, size));
 }
 // ADDX / SUBX: X and C together; Z is only ever cleared (by a non-zero result).
 inline void m68k_flags_x(uint16_t cv, uint32_t r, int size) {
@@ -244,7 +248,7 @@ inline void m68k_flags_x(uint16_t cv, uint32_t r, int size) {
     uint16_t z = (r == 0) ? uint16_t(sr & SR_Z) : uint16_t(0);
     uint16_t x = (cv & SR_C) ? SR_X : 0;
     uint16_t n = (r & m68k_size_msb(size)) ? SR_N : 0;
-    g_cpu.SR = uint16_t((sr & 0xFFE0) | x | n | z | cv);
+    g_cpu.SR = uint16_t((sr & 0xFFE0) | ((x | n | z | cv) & 0x1F));
 }
 inline void flags_addx(uint32_t s, uint32_t d, uint32_t r, int size) { m68k_flags_x(m68k_add_cv(s, d, r, size), r, size); }
 inline void flags_subx(uint32_t s, uint32_t d, uint32_t r, int size) { m68k_flags_x(m68k_sub_cv(s, d, r, size), r, size); }
@@ -1074,7 +1078,7 @@ inline void m68k_shift_op(const M68kInsn& in, uint32_t kind) {
     } else if (kind != K_ROL && kind != K_ROR && count != 0) {
         sr = uint16_t((sr & ~SR_X) | ((f & SR_C) ? SR_X : 0));
     }
-    g_cpu.SR = uint16_t((sr & ~(SR_N | SR_Z | SR_V | SR_C)) | f);
+    g_cpu.SR = uint16_t((sr & ~(SR_N | SR_Z | SR_V | SR_C)) | (f & (SR_N | SR_Z | SR_V | SR_C)));
     m68k_ea_store(in.dst_ea, in.size, loc, r);
 }
 

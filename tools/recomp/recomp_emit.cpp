@@ -45,6 +45,7 @@ struct RoutineEmitter {
     std::string* prelude;         // file-scope definitions before the routine
     std::set<uint32_t> labels;    // goto targets
     std::string run_tables;            // file-scope tables of the runs that reach memory
+    std::string run_copies;            // the straight copies of the plain runs
 
     bool own(uint32_t a) const {
         auto it = prog.owner.find(a);
@@ -161,12 +162,81 @@ struct RoutineEmitter {
         int loop_reg = -1;    // a DBF loop to the run's start: its counter
         size_t branch = SIZE_MAX;  // a forward branch inside, over the next instruction
         const std::vector<const RecompInsn*>* leaf = nullptr;  // the callee's run it goes on into
+        uint8_t cc_dead = 0;  // condition codes the next ones overwrite unseen while the run is charged
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
+        // A plain run (no loop, no branch inside, a call's target known) has
+        // a copy of its own, straight, for when it is charged at once.
+        bool copied() const {
+            if (loop_reg >= 0 || branch != SIZE_MAX || (run->back()->cls == RC_CALL && !run->back()->has_target))
+                return false;
+            for (const RecompInsn* ri : *run)
+                if (ri->popped_in != ri->popped_out) return false;
+            return true;
+        }
     };
     std::vector<RunPlace> places;  // by instruction index in the routine
-    bool any_run = false;
+    bool any_run = false;  // a run that keeps the local fast
     bool any_loop = false;
+
+    // The condition codes (X N Z V C as in SR) an instruction reads and
+    // writes whatever its operands; an unknown kind reads them all and
+    // writes none.
+    static uint8_t cc_read(const RecompInsn& ri) {
+        if (ri.cls != RC_OP) return 0x1F;
+        switch (ri.in.kind) {
+        case K_ADDX: case K_SUBX: case K_NEGX: case K_ROXL: case K_ROXR:
+            return SR_X | SR_Z;
+        case K_MOVE: case K_MOVEQ: case K_TST: case K_CLR: case K_NOT: case K_EXT: case K_SWAP: case K_AND:
+        case K_ANDI: case K_OR: case K_ORI: case K_EOR: case K_EORI: case K_ADD: case K_ADDI: case K_SUB:
+        case K_SUBI: case K_NEG: case K_CMP: case K_CMPI: case K_CMPA: case K_ADDQ: case K_SUBQ: case K_ASL:
+        case K_ASR: case K_LSL: case K_LSR: case K_ROL: case K_ROR: case K_BTST: case K_BCHG: case K_BCLR:
+        case K_BSET: case K_NOP: case K_LEA: case K_MOVEA: case K_ADDA: case K_SUBA: case K_EXG:
+        case K_MOVE_TO_CCR:
+            return 0;
+        default:
+            return 0x1F;
+        }
+    }
+    static uint8_t cc_written(const RecompInsn& ri) {
+        if (ri.cls != RC_OP) return 0;
+        const M68kInsn& in = ri.in;
+        switch (in.kind) {
+        case K_MOVE: case K_MOVEQ: case K_TST: case K_CLR: case K_NOT: case K_EXT: case K_SWAP: case K_AND:
+        case K_ANDI: case K_OR: case K_ORI: case K_EOR: case K_EORI: case K_CMP: case K_CMPI: case K_CMPA:
+        case K_ROL: case K_ROR:
+            return SR_N | SR_Z | SR_V | SR_C;
+        case K_ADD: case K_ADDI: case K_SUB: case K_SUBI: case K_NEG: case K_ADDX: case K_SUBX: case K_NEGX:
+        case K_MOVE_TO_CCR:
+            return 0x1F;
+        case K_ADDQ: case K_SUBQ:  // to an address register: none
+            return m68k_ea_is_an(in.dst_ea) ? 0 : 0x1F;
+        case K_ASL: case K_ASR: case K_LSL: case K_LSR: case K_ROXL: case K_ROXR:
+            // A count from a register may be 0, which leaves X.
+            return m68k_ea_is_dn(in.dst_ea) && in.aux ? SR_N | SR_Z | SR_V | SR_C : 0x1F;
+        case K_BTST: case K_BCHG: case K_BCLR: case K_BSET:
+            return SR_Z;
+        default:
+            return 0;
+        }
+    }
+    // Inside a charged run nothing sees SR between two instructions that
+    // reach only registers: the codes the following ones overwrite before
+    // anything reads them, or before an instruction that reaches memory (its
+    // fault's frame holds SR) or the run's end, need not be computed.
+    void mark_dead_codes(const std::vector<const RecompInsn*>& run, size_t at) {
+        uint8_t live = 0x1F;  // after run[k]
+        for (size_t k = run.size(); k-- > 0;) {
+            const RecompInsn& ri = *run[k];
+            if (k + 1 < run.size() && !accesses(*run[k + 1])) {
+                const RecompInsn& next = *run[k + 1];
+                live = uint8_t(cc_read(next) | (live & ~cc_written(next)));
+            } else {
+                live = 0x1F;
+            }
+            if (ri.cls == RC_OP && !accesses(ri)) places[at + k].cc_dead = uint8_t(cc_written(ri) & ~live);
+        }
+    }
 
     // Leaves data register reg as it was (the kinds that write at most their
     // destination, or nothing but the condition codes).
@@ -200,31 +270,28 @@ struct RoutineEmitter {
         for (const RecompInsn* ri : run) c += recomp_fmt(c.empty() ? "%u" : ", %u", ri->cycles);
         return c;
     }
+    // A run's cycles and, when it reaches memory, its addresses: the name of
+    // the address table, or nullptr.
+    std::string run_table(const std::vector<const RecompInsn*>& run, const std::string& name, bool memory) {
+        run_tables += "static constexpr uint8_t " + name + "_cycles[] = {" + run_cycles(run) + "};\n";
+        if (!memory) return "nullptr";
+        std::string a;
+        for (const RecompInsn* ri : run) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
+        run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
+        return name + "_addrs";
+    }
     // After the PC store of the run's first instruction: the check polls too.
     std::string run_begin(const RunPlace& p) {
+        if (p.branch == SIZE_MAX && p.loop_reg < 0) return "        fast = " + run_condition(p) + ";\n";
         std::vector<const RecompInsn*> run = *p.run;
         if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
         const std::string name = local("run_", run[0]->addr());
-        run_tables += "static constexpr uint8_t " + name + "_cycles[] = {" + run_cycles(run) + "};\n";
-        std::string addrs = "nullptr";
-        if (p.memory) {
-            std::string a;
-            for (const RecompInsn* ri : run) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
-            run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
-            addrs = name + "_addrs";
-        }
+        const std::string addrs = run_table(run, name, p.memory);
         if (p.branch != SIZE_MAX) {
             // The way taken skips one instruction: a table without it.
             std::vector<const RecompInsn*> skipped = run;
             skipped.erase(skipped.begin() + long(p.branch) + 1);
-            run_tables += "static constexpr uint8_t " + name + "_skip_cycles[] = {" + run_cycles(skipped) + "};\n";
-            std::string skip_addrs = "nullptr";
-            if (p.memory) {
-                std::string a;
-                for (const RecompInsn* ri : skipped) a += recomp_fmt(a.empty() ? "0x%06Xu" : ", 0x%06Xu", ri->addr());
-                run_tables += "static constexpr uint32_t " + name + "_skip_addrs[] = {" + a + "};\n";
-                skip_addrs = name + "_skip_addrs";
-            }
+            const std::string skip_addrs = run_table(skipped, name + "_skip", p.memory);
             run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n",
                                      name.c_str(), run.size(), name.c_str(), addrs.c_str());
             run_tables += recomp_fmt("static constexpr RuntimeRun %s_skip = runtime_run(%zuu, %s_skip_cycles, %s);\n",
@@ -237,12 +304,125 @@ struct RoutineEmitter {
             return recomp_fmt("        fast = recomp_loop_begin<%zu, %s>(fast, loop, %s);\n", run.size(),
                               p.memory ? "true" : "false", name.c_str());
         }
+        return "";
+    }
+    // The check of a plain run, its tables written.
+    std::string run_condition(const RunPlace& p) {
+        std::vector<const RecompInsn*> run = *p.run;
+        if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
+        const std::string name = local("run_", run[0]->addr());
+        const std::string addrs = run_table(run, name, p.memory);
         run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
                                  run.size(), name.c_str(), addrs.c_str());
-        if (p.run == leaf_run())
-            return recomp_fmt("        fast = recomp_run_enter<%zu>(0x%06Xu, %s);\n", run.size(), r.entry, name.c_str());
-        if (p.memory) return recomp_fmt("        fast = runtime_begin_run<%zu>(%s);\n", run.size(), name.c_str());
-        return recomp_fmt("        fast = runtime_charge_run<%zu>(%s);\n", run.size(), name.c_str());
+        if (p.run == leaf_run()) return recomp_fmt("recomp_run_enter<%zu>(0x%06Xu, %s)", run.size(), r.entry, name.c_str());
+        if (p.memory) return recomp_fmt("runtime_begin_run<%zu>(%s)", run.size(), name.c_str());
+        return recomp_fmt("runtime_charge_run<%zu>(%s)", run.size(), name.c_str());
+    }
+
+    // The straight copy of a plain run, charged at once: its instructions up
+    // to its transfer in a flattened function of their own, without PC stores
+    // but those of the instructions that reach memory, without polls and
+    // charges, so registers and condition codes stay in host registers
+    // between them. An access out of line that takes the charge back makes
+    // its instruction's charge there and returns its index + 1: the rest goes
+    // one by one. Then the last one ends the run and transfers as its own
+    // body does.
+    std::string run_copy(const RunPlace& p) {
+        const std::vector<const RecompInsn*>& run = *p.run;
+        const std::string name = local("run_", run[0]->addr()), copy = local("copy_", run[0]->addr());
+        const RecompInsn& last = *run.back();
+        const bool transfers = last.cls != RC_OP;  // the last one's transfer stays here
+        std::string f = "[[gnu::flatten]] static uint32_t " + copy + "() {\n";
+        std::string back;  // the continuations after a take-back
+        const size_t first = size_t(&p - places.data());  // the run's first instruction in the routine
+        for (size_t k = 0; k < run.size(); ++k) {
+            const RecompInsn& ri = *run[k];
+            if (ri.cls == RC_OP) {
+                if (accesses(ri)) f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
+                const std::string op = local("op_", ri.addr()) + "<1>";
+                const uint8_t dead = places[first + k].cc_dead;
+                f += dead ? recomp_fmt("    recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "    " + op + "();\n";
+            } else if (ri.cls == RC_CALL) {
+                f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
+                f += recomp_fmt("    recomp_push_return_inline(%s);\n", at(ri.next()).c_str());
+            } else {
+                continue;
+            }
+            if (!p.memory || !accesses(ri)) continue;
+            f += recomp_fmt("    if (!g_runtime_run) [[unlikely]] {\n        runtime_charge(%u);\n        return %zuu;\n    }\n",
+                            ri.cycles, k + 1);
+            if (k + 1 < run.size()) back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
+        }
+        f += "    return 0;\n}\n";
+        run_copies += f;
+
+        std::string o;
+        auto line = [&](const std::string& s) { o += "            " + s + "\n"; };
+        auto end = [&] {
+            line(recomp_fmt("g_cpu.PC = 0x%06Xu;", last.addr()));
+            if (p.memory) line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
+        };
+        // The last one taken back goes on past the run's end.
+        const std::string after = local(transfers ? "alone_" : "next_", run[0]->addr());
+        const bool last_back = p.memory && accesses(last);
+        if (!back.empty() || last_back) {
+            line("switch (" + copy + "()) {");
+            o += back;
+            if (last_back) line(recomp_fmt("case %zuu: goto %s;", run.size(), after.c_str()));
+            line("default: break;");
+            line("}");
+        } else {
+            line(copy + "();");
+        }
+        const uint32_t n = last.next();
+        switch (last.cls) {
+        case RC_OP:
+            end();
+            if (last_back) o += after + ":\n";
+            line(transfer(n));
+            break;
+        case RC_BRANCH:
+            if (last.in.kind == K_BRA) {
+                end();
+                line(transfer(last.target));
+                break;
+            }
+            line("{");
+            line("    const bool taken = " + local("br_", last.addr()) + "<1>();");
+            o += "    ";
+            end();
+            line("    if (taken) " + transfer(last.target));
+            line("}");
+            line(transfer(n));
+            break;
+        case RC_CALL: {
+            std::string callee;
+            if (prog.entries.count(last.target)) {
+                callees->insert(last.target);
+                callee = recomp_entry_name(prog, last.target);
+            } else {
+                callee = at(last.target);
+            }
+            if (p.leaf)
+                line(recomp_fmt("g_runtime_callee = 0x%06Xu;", last.target & 0xFFFFFF));
+            else
+                line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
+            if (last_back) o += after + ":\n";
+            line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(),
+                            callee.c_str()));
+            line(transfer(n));
+            break;
+        }
+        case RC_RTS:
+            if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
+            line("recomp_guest_rts_pop(&g_split_sp_popped);");
+            end();
+            line("return;");
+            break;
+        default:
+            break;
+        }
+        return o;
     }
     // After the last instruction's effect and charge, before its transfer.
     std::string run_end(const RunPlace& p) {
@@ -261,11 +441,16 @@ struct RoutineEmitter {
         const M68kInsn& in = ri.in;
         *falls_into = false;
         std::string o;
-        const bool in_run = place.run != nullptr;
+        const bool copied = place.run && place.copied();
+        const bool in_run = place.run && !copied;
         if (relocated()) {
             o = recomp_fmt("        if (!recomp_module_enter(%s, cdi_module_%03d_dispatch, token)) return;\n",
                     at(ri.addr()).c_str(), prog.module_number);
             o += "        debug_trace_block();\n";
+        } else if (copied && place.first()) {
+            // Its check polls for it.
+            o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
+            o += "        if (" + run_condition(place) + ") {\n" + run_copy(place) + "        }\n";
         } else if (!in_run || place.first()) {
             o = recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
             o += in_run ? run_begin(place) : "        debug_trace_block();\n";
@@ -320,6 +505,11 @@ struct RoutineEmitter {
                 *prelude += "[[gnu::flatten]] static int " + op + "(uint32_t a) {\n    M68kInsn k = " + k +
                             ";\n    k.addr = a;\n    return " + ri.op + "(k);\n}\n";
                 call = op + "(" + at(ri.addr()) + ")";
+            } else if (copied) {
+                // One instance for the run's copy, one for the instruction alone.
+                *prelude += "template <int> [[gnu::flatten]] static int " + op + "() { return " + ri.op + "(" + k +
+                            "); }\n";
+                call = op + "<0>()";
             } else {
                 *prelude += "[[gnu::flatten]] static int " + op + "() { return " + ri.op + "(" + k + "); }\n";
             }
@@ -350,8 +540,9 @@ struct RoutineEmitter {
                 // Folded like the effects above: the condition becomes a test of SR.
                 const std::string k = local("k_", ri.addr()), br = local("br_", ri.addr());
                 *prelude += "static constexpr M68kInsn " + k + " = " + insn_init(in) + ";\n";
-                *prelude += "[[gnu::flatten]] static bool " + br + "() { return m68k_branch_taken(" + k + "); }\n";
-                line("const bool taken = " + br + "();");
+                *prelude += std::string(copied ? "template <int> " : "") + "[[gnu::flatten]] static bool " + br +
+                            "() { return m68k_branch_taken(" + k + "); }\n";
+                line("const bool taken = " + br + (copied ? "<0>();" : "();"));
             }
             o += charge(cyc);
             line("if (taken) " + transfer(ri.target));
@@ -522,7 +713,8 @@ struct RoutineEmitter {
                 if (find_leaves && memory && branch == SIZE_MAX) leaf = leaf_after(*run.back());
                 for (size_t k = 0; k < run.size(); ++k)
                     places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
-                any_run = true;
+                mark_dead_codes(run, i);
+                any_run |= !places[i].copied();
                 any_loop |= loop_reg >= 0;
             }
             i = j > i ? j : i + 1;
@@ -544,7 +736,7 @@ struct RoutineEmitter {
             return nullptr;
         auto it = prog.routine_index.find(call.target);
         if (it == prog.routine_index.end()) return nullptr;
-        RoutineEmitter callee{prog, prog.routines[it->second], nullptr, nullptr, {}, {}, {}, false};
+        RoutineEmitter callee{prog, prog.routines[it->second], nullptr, nullptr, {}, {}, {}, {}, false};
         callee.form_runs(false);
         const std::vector<const RecompInsn*>* l = callee.leaf_run();
         if (!l) return nullptr;
@@ -564,7 +756,7 @@ struct RoutineEmitter {
         }
         std::string e = hex6(r.entry);
         const std::string resume = recomp_resume_name(prog, r.entry);
-        std::string o = *prelude + run_tables + "\nvoid " + resume + "(uint32_t pc) {\n";
+        std::string o = *prelude + run_tables + run_copies + "\nvoid " + resume + "(uint32_t pc) {\n";
         if (relocated()) {
             // The base stays put while this runs: dispatch sets it around the call.
             o += recomp_fmt("    const uint32_t base = cdi_module_%03d_base;\n", prog.module_number);
@@ -632,7 +824,7 @@ std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<u
     for (auto& r : prog.routines) {
         if (part >= 0 && r.part != part) continue;
         std::string prelude;
-        RoutineEmitter em{prog, r, callees, &prelude, {}, {}, {}, false};
+        RoutineEmitter em{prog, r, callees, &prelude, {}, {}, {}, {}, false};
         code += em.emit();
     }
     return code;

@@ -116,6 +116,17 @@ inline void recomp_guest_address_error(uint32_t addr, uint16_t opcode, int* spli
     recomp_guest_enter_handler(3, split_counter);
 }
 
+// An instruction of a run's straight copy whose condition codes Dead the
+// next ones overwrite before anything can see them: those keep their old
+// value, so the compiler drops their computation.
+template <uint16_t Dead, int (*Op)()>
+[[gnu::flatten]] static int recomp_op_keep() {
+    const uint16_t sr = g_cpu.SR;
+    const int r = Op();
+    g_cpu.SR = uint16_t((g_cpu.SR & ~Dead) | (sr & Dead));
+    return r;
+}
+
 // The steps of an instruction inside a run (player/core/charge.h): while the
 // run is charged at once (fast), an instruction skips its PC store, poll and
 // charge; one that reaches memory keeps its PC store for a fault or a device
