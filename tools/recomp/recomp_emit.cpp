@@ -19,7 +19,7 @@
 #include "player/core/m68k_ops.h"
 #include "tools/recomp/recomp.h"
 
-// The emitted initializer names every field; a new field must be added here.
+// The emitted initializer gives every field in order; a new field must be added there.
 static_assert(sizeof(M68kInsn) == 44 && offsetof(M68kInsn, aux) == 43, "M68kInsn changed: update insn_init");
 
 namespace {
@@ -27,15 +27,17 @@ namespace {
 
 std::string hex6(uint32_t a) { return recomp_fmt("%06X", a & 0xFFFFFF); }
 
-// Every field is named (GCC warns about designated initializers that skip one).
+// Every field in declaration order (addr, kind, size, words, nwords, length,
+// src_ea, dst_ea, reg, imm, target, dir, src_ext, dst_ext, aux); the words up
+// to the last one that is not zero, the rest of the array zero.
 std::string insn_init(const M68kInsn& in) {
+    int n = 8;
+    while (n > 1 && in.words[n - 1] == 0) --n;
     std::string w;
-    for (int i = 0; i < 8; ++i) w += recomp_fmt(i ? ", 0x%X" : "0x%X", in.words[i]);
-    return recomp_fmt("{.addr = 0x%Xu, .kind = %uu, .size = %d, .words = {%s}, .nwords = %u, .length = %u, "
-               ".src_ea = %u, .dst_ea = %u, .reg = %d, .imm = 0x%Xu, .target = 0x%Xu, .dir = %u, .src_ext = %u, "
-               ".dst_ext = %u, .aux = %u}",
-               in.addr, in.kind, in.size, w.c_str(), in.nwords, in.length, in.src_ea, in.dst_ea, in.reg, in.imm,
-               in.target, in.dir, in.src_ext, in.dst_ext, in.aux);
+    for (int i = 0; i < n; ++i) w += recomp_fmt(i ? ", 0x%X" : "0x%X", in.words[i]);
+    return recomp_fmt("{0x%Xu, %uu, %d, {%s}, %u, %u, %u, %u, %d, 0x%Xu, 0x%Xu, %u, %u, %u, %u}", in.addr, in.kind,
+                      in.size, w.c_str(), in.nwords, in.length, in.src_ea, in.dst_ea, in.reg, in.imm, in.target, in.dir,
+                      in.src_ext, in.dst_ext, in.aux);
 }
 
 struct RoutineEmitter {
@@ -168,8 +170,7 @@ struct RoutineEmitter {
         // A plain run (no loop, no branch inside, a call's target known) has
         // a copy of its own, straight, for when it is charged at once.
         bool copied() const {
-            if (loop_reg >= 0 || branch != SIZE_MAX || (run->back()->cls == RC_CALL && !run->back()->has_target))
-                return false;
+            if (branch != SIZE_MAX || (run->back()->cls == RC_CALL && !run->back()->has_target)) return false;
             for (const RecompInsn* ri : *run)
                 if (ri->popped_in != ri->popped_out) return false;
             return true;
@@ -312,6 +313,12 @@ struct RoutineEmitter {
         if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
         const std::string name = local("run_", run[0]->addr());
         const std::string addrs = run_table(run, name, p.memory);
+        if (p.loop_reg >= 0) {
+            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s, %d);\n",
+                                     name.c_str(), run.size(), name.c_str(), addrs.c_str(), p.loop_reg);
+            return recomp_fmt("const uint32_t iters = runtime_loop_charged<%zu, %s>(%s)", run.size(),
+                              p.memory ? "true" : "false", name.c_str());
+        }
         run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
                                  run.size(), name.c_str(), addrs.c_str());
         if (p.run == leaf_run()) return recomp_fmt("recomp_run_enter<%zu>(0x%06Xu, %s)", run.size(), r.entry, name.c_str());
@@ -332,28 +339,36 @@ struct RoutineEmitter {
         const std::string name = local("run_", run[0]->addr()), copy = local("copy_", run[0]->addr());
         const RecompInsn& last = *run.back();
         const bool transfers = last.cls != RC_OP;  // the last one's transfer stays here
-        std::string f = "[[gnu::flatten]] static uint32_t " + copy + "() {\n";
+        // A loop's copy goes round while its iterations last: 0 when its DBF
+        // falls through, count + 1 when they are used up.
+        const bool loop = p.loop_reg >= 0;
+        const std::string in = loop ? "    " : "";
+        std::string f = "[[gnu::flatten]] static uint32_t " + copy + (loop ? "(uint32_t loop) {\n    for (;;) {\n" : "() {\n");
         std::string back;  // the continuations after a take-back
         const size_t first = size_t(&p - places.data());  // the run's first instruction in the routine
         for (size_t k = 0; k < run.size(); ++k) {
             const RecompInsn& ri = *run[k];
             if (ri.cls == RC_OP) {
-                if (accesses(ri)) f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
+                if (accesses(ri)) f += in + recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
                 const std::string op = local("op_", ri.addr()) + "<1>";
                 const uint8_t dead = places[first + k].cc_dead;
-                f += dead ? recomp_fmt("    recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "    " + op + "();\n";
+                f += in + (dead ? recomp_fmt("    recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "    " + op + "();\n");
             } else if (ri.cls == RC_CALL) {
                 f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
                 f += recomp_fmt("    recomp_push_return_inline(%s);\n", at(ri.next()).c_str());
+            } else if (loop && k + 1 == run.size()) {
+                f += "        if (!" + local("br_", ri.addr()) + "<1>()) return 0;\n";
+                f += recomp_fmt("        if (--loop == 0) return %zuu;\n    }\n", run.size() + 1);
+                continue;
             } else {
                 continue;
             }
             if (!p.memory || !accesses(ri)) continue;
-            f += recomp_fmt("    if (!g_runtime_run) [[unlikely]] {\n        runtime_charge(%u);\n        return %zuu;\n    }\n",
-                            ri.cycles, k + 1);
+            f += in + recomp_fmt("    if (!g_runtime_run) [[unlikely]] {\n%s        runtime_charge(%u);\n%s        return %zuu;\n%s    }\n",
+                                 in.c_str(), ri.cycles, in.c_str(), k + 1, in.c_str());
             if (k + 1 < run.size()) back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
         }
-        f += "    return 0;\n}\n";
+        f += loop ? "}\n" : "    return 0;\n}\n";
         run_copies += f;
 
         std::string o;
@@ -365,6 +380,19 @@ struct RoutineEmitter {
         // The last one taken back goes on past the run's end.
         const std::string after = local(transfers ? "alone_" : "next_", run[0]->addr());
         const bool last_back = p.memory && accesses(last);
+        if (loop) {
+            line("const uint32_t back = " + copy + "(iters);");
+            if (!back.empty()) {
+                line("switch (back) {");
+                o += back;
+                line("default: break;");
+                line("}");
+            }
+            end();
+            line("if (back) " + transfer(run[0]->addr()));
+            line(transfer(last.next()));
+            return o;
+        }
         if (!back.empty() || last_back) {
             line("switch (" + copy + "()) {");
             o += back;
@@ -715,7 +743,7 @@ struct RoutineEmitter {
                     places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
                 mark_dead_codes(run, i);
                 any_run |= !places[i].copied();
-                any_loop |= loop_reg >= 0;
+                any_loop |= loop_reg >= 0 && !places[i].copied();
             }
             i = j > i ? j : i + 1;
         }
