@@ -103,9 +103,10 @@ void genesis_log_dispatch_miss(uint32_t address) { record_miss(address); }
 
 // 1 when an accelerator bound to this entry function ran the whole routine.
 static int offer_to_job(void (*function)(void)) {
-    if (g_runtime_callee != 0 && (function == cdi_loader_entry || function == cdi_drawing_entry ||
-                                  function == cdi_memory_entry || function == cdi_service_entry))
-        runtime_run_callee_refused();
+    if (function != cdi_loader_entry && function != cdi_drawing_entry && function != cdi_memory_entry &&
+        function != cdi_service_entry) [[likely]]
+        return 0;
+    if (g_runtime_callee != 0) runtime_run_callee_refused();
     if (function == cdi_loader_entry && cdi_loader_dispatch(function)) return 1;
     if (function == cdi_drawing_entry && cdi_drawing_dispatch(function)) return 1;
     if (function == cdi_memory_entry && cdi_memory_dispatch(function)) return 1;
