@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
                                            FaultCase{"map_branch_timer", false},
                                            FaultCase{"map_branch_bus_error", true},
                                            FaultCase{"map_branch_taken_bus_error", true},
-                                           FaultCase{"map_leaf_bus_error", true}),
+                                           FaultCase{"map_leaf_bus_error", true},
+                                           FaultCase{"map_run_codes_bus_error", true}),
                          [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.program); });
 
 }  // namespace

@@ -190,6 +190,24 @@ map_branch_taken_bus_error:
 1:  move.w  (%a1),%d2                   | unmapped
     stop    #0x2700
 
+| A run of register-only instructions charged at once, whose condition codes
+| the next ones overwrite (the add's all, the lsl's N Z V C), before a read
+| that leaves the map: the frame's SR holds X of the lsl (clear, where it was
+| set before the run), the rest of the eor.
+    .globl map_run_codes_bus_error
+map_run_codes_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x600000,%a1
+    ori.b   #0x10,%ccr
+    divu.w  #1,%d5
+    moveq   #-1,%d0
+    add.l   %d0,%d0
+    moveq   #3,%d1
+    lsl.l   #1,%d1
+    eor.l   %d1,%d0
+    move.w  (%a1),%d2                   | unmapped
+    stop    #0x2700
+
 | A run closed by a call of a leaf, charged for the leaf too: a read in the
 | leaf leaves the map. The frame and the cycles as one by one.
     .globl map_leaf_bus_error
