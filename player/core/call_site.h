@@ -48,8 +48,7 @@ inline void recomp_call_site_redirect(uint32_t address) {
 }
 
 // What follows the callee's return; saved_* are the values taken before it.
-// Both are inline at every site, large as the routine around them may be.
-[[gnu::always_inline]] inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split,
+inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split,
                                    int saved_hybrid) {
     *split_counter = saved_split;
     int hybrid = g_call_was_hybrid;
@@ -77,7 +76,7 @@ inline void recomp_call_site_redirect(uint32_t address) {
     return 0;
 }
 
-[[gnu::always_inline]] inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
+inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
     int saved_split = *split_counter;
     int saved_hybrid = g_call_was_hybrid;
     *split_counter = 0;

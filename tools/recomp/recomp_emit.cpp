@@ -167,10 +167,11 @@ struct RoutineEmitter {
         uint8_t cc_dead = 0;  // condition codes the next ones overwrite unseen while the run is charged
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
-        // A plain run (no loop, no branch inside, a call's target known) has
-        // a copy of its own, straight, for when it is charged at once.
+        // A DBF loop to its own start has a copy of its own, straight, for
+        // when it is charged at once (a copy of every run would double the
+        // compile of a large image).
         bool copied() const {
-            if (branch != SIZE_MAX || (run->back()->cls == RC_CALL && !run->back()->has_target)) return false;
+            if (loop_reg < 0 || branch != SIZE_MAX) return false;
             for (const RecompInsn* ri : *run)
                 if (ri->popped_in != ri->popped_out) return false;
             return true;
