@@ -171,7 +171,7 @@ struct RoutineEmitter {
         // when it is charged at once (a copy of every run would double the
         // compile of a large image).
         bool copied() const {
-            if (loop_reg < 0 || branch != SIZE_MAX) return false;
+            if (loop_reg < 0) return false;
             for (const RecompInsn* ri : *run)
                 if (ri->popped_in != ri->popped_out) return false;
             return true;
@@ -327,130 +327,50 @@ struct RoutineEmitter {
         return recomp_fmt("runtime_charge_run<%zu>(%s)", run.size(), name.c_str());
     }
 
-    // The straight copy of a plain run, charged at once: its instructions up
-    // to its transfer in a flattened function of their own, without PC stores
-    // but those of the instructions that reach memory, without polls and
-    // charges, so registers and condition codes stay in host registers
-    // between them. An access out of line that takes the charge back makes
-    // its instruction's charge there and returns its index + 1: the rest goes
-    // one by one. Then the last one ends the run and transfers as its own
-    // body does.
+    // The straight copy of a DBF loop charged at once: its instructions in a
+    // flattened function of their own that goes round while the iterations
+    // last, without PC stores but those of the instructions that reach
+    // memory, without polls and charges, so registers and condition codes
+    // stay in host registers. It returns 0 when the DBF falls through, the
+    // count + 1 when the iterations are used up, and after an access out of
+    // line that takes the charge back (its instruction charged there) that
+    // instruction's index + 1: the rest goes one by one.
     std::string run_copy(const RunPlace& p) {
         const std::vector<const RecompInsn*>& run = *p.run;
         const std::string name = local("run_", run[0]->addr()), copy = local("copy_", run[0]->addr());
         const RecompInsn& last = *run.back();
-        const bool transfers = last.cls != RC_OP;  // the last one's transfer stays here
-        // A loop's copy goes round while its iterations last: 0 when its DBF
-        // falls through, count + 1 when they are used up.
-        const bool loop = p.loop_reg >= 0;
-        const std::string in = loop ? "    " : "";
-        std::string f = "[[gnu::flatten]] static uint32_t " + copy + (loop ? "(uint32_t loop) {\n    for (;;) {\n" : "() {\n");
-        std::string back;  // the continuations after a take-back
         const size_t first = size_t(&p - places.data());  // the run's first instruction in the routine
-        for (size_t k = 0; k < run.size(); ++k) {
+        std::string f = "[[gnu::flatten]] static uint32_t " + copy + "(uint32_t loop) {\n    for (;;) {\n";
+        std::string back;  // the continuations after a take-back
+        for (size_t k = 0; k + 1 < run.size(); ++k) {
             const RecompInsn& ri = *run[k];
-            if (ri.cls == RC_OP) {
-                if (accesses(ri)) f += in + recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
-                const std::string op = local("op_", ri.addr()) + "<1>";
-                const uint8_t dead = places[first + k].cc_dead;
-                f += in + (dead ? recomp_fmt("    recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "    " + op + "();\n");
-            } else if (ri.cls == RC_CALL) {
-                f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
-                f += recomp_fmt("    recomp_push_return_inline(%s);\n", at(ri.next()).c_str());
-            } else if (loop && k + 1 == run.size()) {
-                f += "        if (!" + local("br_", ri.addr()) + "<1>()) return 0;\n";
-                f += recomp_fmt("        if (--loop == 0) return %zuu;\n    }\n", run.size() + 1);
-                continue;
-            } else {
-                continue;
-            }
-            if (!p.memory || !accesses(ri)) continue;
-            f += in + recomp_fmt("    if (!g_runtime_run) [[unlikely]] {\n%s        runtime_charge(%u);\n%s        return %zuu;\n%s    }\n",
-                                 in.c_str(), ri.cycles, in.c_str(), k + 1, in.c_str());
-            if (k + 1 < run.size()) back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
+            if (accesses(ri)) f += recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
+            const std::string op = local("op_", ri.addr()) + "<1>";
+            const uint8_t dead = places[first + k].cc_dead;
+            f += dead ? recomp_fmt("        recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "        " + op + "();\n";
+            if (!accesses(ri)) continue;
+            f += recomp_fmt("        if (!g_runtime_run) [[unlikely]] {\n            runtime_charge(%u);\n"
+                            "            return %zuu;\n        }\n",
+                            ri.cycles, k + 1);
+            back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
         }
-        f += loop ? "}\n" : "    return 0;\n}\n";
+        f += "        if (!" + local("br_", last.addr()) + "<1>()) return 0;\n";
+        f += recomp_fmt("        if (--loop == 0) return %zuu;\n    }\n}\n", run.size() + 1);
         run_copies += f;
 
         std::string o;
         auto line = [&](const std::string& s) { o += "            " + s + "\n"; };
-        auto end = [&] {
-            line(recomp_fmt("g_cpu.PC = 0x%06Xu;", last.addr()));
-            if (p.memory) line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
-        };
-        // The last one taken back goes on past the run's end.
-        const std::string after = local(transfers ? "alone_" : "next_", run[0]->addr());
-        const bool last_back = p.memory && accesses(last);
-        if (loop) {
-            line("const uint32_t back = " + copy + "(iters);");
-            if (!back.empty()) {
-                line("switch (back) {");
-                o += back;
-                line("default: break;");
-                line("}");
-            }
-            end();
-            line("if (back) " + transfer(run[0]->addr()));
-            line(transfer(last.next()));
-            return o;
-        }
-        if (!back.empty() || last_back) {
-            line("switch (" + copy + "()) {");
+        line("const uint32_t back = " + copy + "(iters);");
+        if (!back.empty()) {
+            line("switch (back) {");
             o += back;
-            if (last_back) line(recomp_fmt("case %zuu: goto %s;", run.size(), after.c_str()));
             line("default: break;");
             line("}");
-        } else {
-            line(copy + "();");
         }
-        const uint32_t n = last.next();
-        switch (last.cls) {
-        case RC_OP:
-            end();
-            if (last_back) o += after + ":\n";
-            line(transfer(n));
-            break;
-        case RC_BRANCH:
-            if (last.in.kind == K_BRA) {
-                end();
-                line(transfer(last.target));
-                break;
-            }
-            line("{");
-            line("    const bool taken = " + local("br_", last.addr()) + "<1>();");
-            o += "    ";
-            end();
-            line("    if (taken) " + transfer(last.target));
-            line("}");
-            line(transfer(n));
-            break;
-        case RC_CALL: {
-            std::string callee;
-            if (prog.entries.count(last.target)) {
-                callees->insert(last.target);
-                callee = recomp_entry_name(prog, last.target);
-            } else {
-                callee = at(last.target);
-            }
-            if (p.leaf)
-                line(recomp_fmt("g_runtime_callee = 0x%06Xu;", last.target & 0xFFFFFF));
-            else
-                line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
-            if (last_back) o += after + ":\n";
-            line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(),
-                            callee.c_str()));
-            line(transfer(n));
-            break;
-        }
-        case RC_RTS:
-            if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
-            line("recomp_guest_rts_pop(&g_split_sp_popped);");
-            end();
-            line("return;");
-            break;
-        default:
-            break;
-        }
+        line(recomp_fmt("g_cpu.PC = 0x%06Xu;", last.addr()));
+        if (p.memory) line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
+        line("if (back) " + transfer(run[0]->addr()));
+        line(transfer(last.next()));
         return o;
     }
     // After the last instruction's effect and charge, before its transfer.
@@ -742,7 +662,7 @@ struct RoutineEmitter {
                 if (find_leaves && memory && branch == SIZE_MAX) leaf = leaf_after(*run.back());
                 for (size_t k = 0; k < run.size(); ++k)
                     places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
-                mark_dead_codes(run, i);
+                if (places[i].copied()) mark_dead_codes(run, i);
                 any_run |= !places[i].copied();
                 any_loop |= loop_reg >= 0 && !places[i].copied();
             }

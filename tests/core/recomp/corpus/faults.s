@@ -165,30 +165,23 @@ map_branch_timer:
 2:  move.w  (%a1),%d3
     stop    #0x2700
 
-| The same shape, the read unmapped: the frame and the cycles of each way.
-    .globl map_branch_bus_error
-map_branch_bus_error:
+| The same shape, the read unmapped: the frame and the cycles of each way
+| (the branch not taken, then taken).
+    .macro  branch_bus_error name, branch
+    .globl \name
+\name:
     move.l  #bus_frame_handler,0x8.w
     lea     0x600000,%a1
     divu.w  #1,%d5
     moveq   #0,%d0
     tst.l   %d0
-    bne.s   1f
+    \branch 1f
     addq.l  #1,%d0
 1:  move.w  (%a1),%d2                   | unmapped
     stop    #0x2700
-
-    .globl map_branch_taken_bus_error
-map_branch_taken_bus_error:
-    move.l  #bus_frame_handler,0x8.w
-    lea     0x600000,%a1
-    divu.w  #1,%d5
-    moveq   #0,%d0
-    tst.l   %d0
-    beq.s   1f
-    addq.l  #1,%d0
-1:  move.w  (%a1),%d2                   | unmapped
-    stop    #0x2700
+    .endm
+    branch_bus_error map_branch_bus_error, bne.s
+    branch_bus_error map_branch_taken_bus_error, beq.s
 
 | A run of register-only instructions charged at once, whose condition codes
 | the next ones overwrite (the add's all, the lsl's N Z V C), before a read
