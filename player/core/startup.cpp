@@ -10,6 +10,7 @@
 #include "guest/guest_scheme.h"
 #include "mods/mod_session.h"
 #include "platform/atomic_file.h"
+#include "platform/host_clock.h"
 #include "player/core/cpu.h"
 #include "player/core/debug.h"
 #include "player/core/dispatch.h"
@@ -109,6 +110,15 @@ static int parse_command_line(int argc, char** argv, StartupArgs* out) {
         }
     }
     return -1;
+}
+
+// The guest run's speed: every instruction it executed (generated or
+// interpreted) over the wall time from its entry to its end.
+static void report_run_speed(double seconds) {
+    const unsigned long long insns = g_native_insn_count + debug_interpreted_instructions();
+    const double per_second = seconds > 0 ? double(insns) / seconds : 0.0;
+    printf("[cdi] guest run: %llu instructions in %.1f ms, %.0f instructions per second\n", insns, seconds * 1e3,
+           per_second);
 }
 
 static bool both_asset_paths(const PlayerConfig& prefs) { return prefs.bios[0] && prefs.disc[0]; }
@@ -301,7 +311,9 @@ int cdi_player_main(int argc, char** argv) {
     printf("[cdi] entering recompiled CD-RTOS at $%08X ...\n", reset_pc);
     fflush(stdout);
 
+    const double run_start = platform_monotonic_seconds();
     int end = cdi_run_trampoline(reset_pc, reset_ssp, !args.headless, args.exit_on_stop, cdi_frontend_pump);
+    const double run_seconds = platform_monotonic_seconds() - run_start;
 
     if (end == CDI_TRAMPOLINE_QUIT) {
         printf("[cdi] player requested shutdown after %llu compiled CPU instructions.\n",
@@ -315,6 +327,7 @@ int cdi_player_main(int argc, char** argv) {
                (unsigned long long)g_native_insn_count, g_cpu.A[7]);
     }
     if (g_miss_count_any) printf("[cdi] %u counted fallback entries; last at $%08X.\n", g_miss_count_any, g_miss_last_addr);
+    report_run_speed(run_seconds);
     runtime_report_execution();
     // A run that ends before the capture range does still leaves a WAV file
     // whose header counts the frames written.

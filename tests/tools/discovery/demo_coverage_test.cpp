@@ -20,6 +20,7 @@ TEST(DemoCoverage, RunsToItsStopAsGeneratedCode) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(code, 0) << out << err;
     EXPECT_NE(out.find("[cdi] CPU halted (STOP)"), std::string::npos) << out;
+    EXPECT_NE(out.find(" instructions per second\n"), std::string::npos) << out;
     const double native = double(g_native_insn_count);
     const double all = native + double(debug_interpreted_instructions());
     const double percent = 100.0 * native / all;
