@@ -100,8 +100,10 @@ function(cdi_add_guest name)
   target_include_directories(${name}_guest PRIVATE ${CMAKE_SOURCE_DIR})
   # Generated code is large and never stepped through line by line. Jump
   # threading would copy the instructions of a run (threading its fast flag),
-  # so their effects, called once each, stay out of line.
-  target_compile_options(${name}_guest PRIVATE ${CDI_WARNINGS} -g0 -fno-thread-jumps)
+  # so their effects, called once each, stay out of line. Points-to analysis
+  # and straight-line vectorizing find nothing in it (guest registers and
+  # memory are globals) and cost the compile of a large image.
+  target_compile_options(${name}_guest PRIVATE ${CDI_WARNINGS} -g0 -fno-thread-jumps -fno-tree-pta -fno-tree-slp-vectorize)
   if(G_EXCLUDE_FROM_ALL)
     set_target_properties(${name}_guest PROPERTIES EXCLUDE_FROM_ALL TRUE)
     if(G_SOURCE)

@@ -165,19 +165,21 @@ struct RoutineEmitter {
         size_t branch = SIZE_MAX;  // a forward branch inside, over the next instruction
         const std::vector<const RecompInsn*>* leaf = nullptr;  // the callee's run it goes on into
         uint8_t cc_dead = 0;  // condition codes the next ones overwrite unseen while the run is charged
+        bool hot = false;     // inside a loop of the routine, or a short leaf's whole run
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
-        // A DBF loop to its own start has a copy of its own, straight, for
-        // when it is charged at once (a copy of every run would double the
-        // compile of a large image).
+        // A plain run (no loop, no branch inside, a call's target known) that
+        // is likely to run often has a copy of its own, straight, for when it
+        // is charged at once.
         bool copied() const {
-            if (loop_reg < 0) return false;
+            if (!hot || branch != SIZE_MAX || (run->back()->cls == RC_CALL && !run->back()->has_target)) return false;
             for (const RecompInsn* ri : *run)
                 if (ri->popped_in != ri->popped_out) return false;
             return true;
         }
     };
     std::vector<RunPlace> places;  // by instruction index in the routine
+    static constexpr size_t kHotLeafLength = 4;  // instructions of a leaf whose run has a copy
     bool any_run = false;  // a run that keeps the local fast
     bool any_loop = false;
 
@@ -327,50 +329,130 @@ struct RoutineEmitter {
         return recomp_fmt("runtime_charge_run<%zu>(%s)", run.size(), name.c_str());
     }
 
-    // The straight copy of a DBF loop charged at once: its instructions in a
-    // flattened function of their own that goes round while the iterations
-    // last, without PC stores but those of the instructions that reach
-    // memory, without polls and charges, so registers and condition codes
-    // stay in host registers. It returns 0 when the DBF falls through, the
-    // count + 1 when the iterations are used up, and after an access out of
-    // line that takes the charge back (its instruction charged there) that
-    // instruction's index + 1: the rest goes one by one.
+    // The straight copy of a plain run, charged at once: its instructions up
+    // to its transfer in a flattened function of their own, without PC stores
+    // but those of the instructions that reach memory, without polls and
+    // charges, so registers and condition codes stay in host registers
+    // between them. An access out of line that takes the charge back makes
+    // its instruction's charge there and returns its index + 1: the rest goes
+    // one by one. Then the last one ends the run and transfers as its own
+    // body does.
     std::string run_copy(const RunPlace& p) {
         const std::vector<const RecompInsn*>& run = *p.run;
         const std::string name = local("run_", run[0]->addr()), copy = local("copy_", run[0]->addr());
         const RecompInsn& last = *run.back();
-        const size_t first = size_t(&p - places.data());  // the run's first instruction in the routine
-        std::string f = "[[gnu::flatten]] static uint32_t " + copy + "(uint32_t loop) {\n    for (;;) {\n";
+        const bool transfers = last.cls != RC_OP;  // the last one's transfer stays here
+        // A loop's copy goes round while its iterations last: 0 when its DBF
+        // falls through, count + 1 when they are used up.
+        const bool loop = p.loop_reg >= 0;
+        const std::string in = loop ? "    " : "";
+        std::string f = "[[gnu::flatten]] static uint32_t " + copy + (loop ? "(uint32_t loop) {\n    for (;;) {\n" : "() {\n");
         std::string back;  // the continuations after a take-back
-        for (size_t k = 0; k + 1 < run.size(); ++k) {
+        const size_t first = size_t(&p - places.data());  // the run's first instruction in the routine
+        for (size_t k = 0; k < run.size(); ++k) {
             const RecompInsn& ri = *run[k];
-            if (accesses(ri)) f += recomp_fmt("        g_cpu.PC = 0x%06Xu;\n", ri.addr());
-            const std::string op = local("op_", ri.addr()) + "<1>";
-            const uint8_t dead = places[first + k].cc_dead;
-            f += dead ? recomp_fmt("        recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "        " + op + "();\n";
-            if (!accesses(ri)) continue;
-            f += recomp_fmt("        if (!g_runtime_run) [[unlikely]] {\n            runtime_charge(%u);\n"
-                            "            return %zuu;\n        }\n",
-                            ri.cycles, k + 1);
-            back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
+            if (ri.cls == RC_OP) {
+                if (accesses(ri)) f += in + recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
+                const std::string op = local("op_", ri.addr()) + "<1>";
+                const uint8_t dead = places[first + k].cc_dead;
+                f += in + (dead ? recomp_fmt("    recomp_op_keep<0x%02X, %s>();\n", dead, op.c_str()) : "    " + op + "();\n");
+            } else if (ri.cls == RC_CALL) {
+                f += recomp_fmt("    g_cpu.PC = 0x%06Xu;\n", ri.addr());
+                f += recomp_fmt("    recomp_push_return_inline(%s);\n", at(ri.next()).c_str());
+            } else if (loop && k + 1 == run.size()) {
+                f += "        if (!" + local("br_", ri.addr()) + "<1>()) return 0;\n";
+                f += recomp_fmt("        if (--loop == 0) return %zuu;\n    }\n", run.size() + 1);
+                continue;
+            } else {
+                continue;
+            }
+            if (!p.memory || !accesses(ri)) continue;
+            f += in + recomp_fmt("    if (!g_runtime_run) [[unlikely]] {\n%s        runtime_charge(%u);\n%s        return %zuu;\n%s    }\n",
+                                 in.c_str(), ri.cycles, in.c_str(), k + 1, in.c_str());
+            if (k + 1 < run.size()) back += recomp_fmt("            case %zuu: %s\n", k + 1, transfer(ri.next()).c_str());
         }
-        f += "        if (!" + local("br_", last.addr()) + "<1>()) return 0;\n";
-        f += recomp_fmt("        if (--loop == 0) return %zuu;\n    }\n}\n", run.size() + 1);
+        f += loop ? "}\n" : "    return 0;\n}\n";
         run_copies += f;
 
         std::string o;
         auto line = [&](const std::string& s) { o += "            " + s + "\n"; };
-        line("const uint32_t back = " + copy + "(iters);");
-        if (!back.empty()) {
-            line("switch (back) {");
+        auto end = [&] {
+            line(recomp_fmt("g_cpu.PC = 0x%06Xu;", last.addr()));
+            if (p.memory) line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
+        };
+        // The last one taken back goes on past the run's end.
+        const std::string after = local(transfers ? "alone_" : "next_", run[0]->addr());
+        const bool last_back = p.memory && accesses(last);
+        if (loop) {
+            line("const uint32_t back = " + copy + "(iters);");
+            if (!back.empty()) {
+                line("switch (back) {");
+                o += back;
+                line("default: break;");
+                line("}");
+            }
+            end();
+            line("if (back) " + transfer(run[0]->addr()));
+            line(transfer(last.next()));
+            return o;
+        }
+        if (!back.empty() || last_back) {
+            line("switch (" + copy + "()) {");
             o += back;
+            if (last_back) line(recomp_fmt("case %zuu: goto %s;", run.size(), after.c_str()));
             line("default: break;");
             line("}");
+        } else {
+            line(copy + "();");
         }
-        line(recomp_fmt("g_cpu.PC = 0x%06Xu;", last.addr()));
-        if (p.memory) line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
-        line("if (back) " + transfer(run[0]->addr()));
-        line(transfer(last.next()));
+        const uint32_t n = last.next();
+        switch (last.cls) {
+        case RC_OP:
+            end();
+            if (last_back) o += after + ":\n";
+            line(transfer(n));
+            break;
+        case RC_BRANCH:
+            if (last.in.kind == K_BRA) {
+                end();
+                line(transfer(last.target));
+                break;
+            }
+            line("{");
+            line("    const bool taken = " + local("br_", last.addr()) + "<1>();");
+            o += "    ";
+            end();
+            line("    if (taken) " + transfer(last.target));
+            line("}");
+            line(transfer(n));
+            break;
+        case RC_CALL: {
+            std::string callee;
+            if (prog.entries.count(last.target)) {
+                callees->insert(last.target);
+                callee = recomp_entry_name(prog, last.target);
+            } else {
+                callee = at(last.target);
+            }
+            if (p.leaf)
+                line(recomp_fmt("g_runtime_callee = 0x%06Xu;", last.target & 0xFFFFFF));
+            else
+                line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
+            if (last_back) o += after + ":\n";
+            line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(),
+                            callee.c_str()));
+            line(transfer(n));
+            break;
+        }
+        case RC_RTS:
+            if (r.tracks_split) line("g_split_sp_popped = split > 0 ? split : 0;");
+            line("recomp_guest_rts_pop(&g_split_sp_popped);");
+            end();
+            line("return;");
+            break;
+        default:
+            break;
+        }
         return o;
     }
     // After the last instruction's effect and charge, before its transfer.
@@ -621,6 +703,21 @@ struct RoutineEmitter {
             return q.addr() == b.next() && quiet(q) && !targets.count(q.addr()) && t.addr() == q.next() &&
                    (b.target & 0xFFFFFF) == t.addr() && sources[t.addr()] == 1;
         };
+        // The loops: a branch back to an instruction at or before it.
+        std::map<uint32_t, size_t> index_of;
+        for (size_t i = 0; i < r.addrs.size(); ++i) index_of[r.addrs[i]] = i;
+        std::vector<std::pair<size_t, size_t>> loops;
+        for (size_t i = 0; i < r.addrs.size(); ++i) {
+            const RecompInsn& ri = prog.insns.at(r.addrs[i]);
+            if (ri.cls != RC_BRANCH || !ri.has_target) continue;
+            auto t = index_of.find(ri.target & 0xFFFFFF);
+            if (t != index_of.end() && t->second <= i) loops.push_back({t->second, i});
+        }
+        auto in_loop = [&](size_t from, size_t to) {
+            for (const auto& [a, b] : loops)
+                if (a <= from && to <= b) return true;
+            return false;
+        };
         runs.reserve(r.addrs.size());
         leaves.reserve(r.addrs.size());
         places.assign(r.addrs.size(), RunPlace{});
@@ -660,8 +757,16 @@ struct RoutineEmitter {
                 for (const RecompInsn* m : run) memory |= accesses(*m);
                 const std::vector<const RecompInsn*>* leaf = nullptr;
                 if (find_leaves && memory && branch == SIZE_MAX) leaf = leaf_after(*run.back());
-                for (size_t k = 0; k < run.size(); ++k)
+                // The runs likely to run often: inside a loop, or the whole
+                // of a short leaf (a helper called from loops). A copy of
+                // every run would double the compile of a large image.
+                const bool short_leaf = i == 0 && r.addrs[0] == r.entry && run.back()->cls == RC_RTS &&
+                                        run.size() <= kHotLeafLength;
+                const bool hot = loop_reg >= 0 || short_leaf || in_loop(i, i + run.size() - 1);
+                for (size_t k = 0; k < run.size(); ++k) {
                     places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
+                    places[i + k].hot = hot;
+                }
                 if (places[i].copied()) mark_dead_codes(run, i);
                 any_run |= !places[i].copied();
                 any_loop |= loop_reg >= 0 && !places[i].copied();
