@@ -48,7 +48,7 @@ inline void recomp_call_site_redirect(uint32_t address) {
 }
 
 // What follows the callee's return; saved_* are the values taken before it.
-inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split,
+[[gnu::always_inline]] inline int recomp_call_site_return_inline(uint32_t return_addr, int* split_counter, int saved_split,
                                    int saved_hybrid) {
     *split_counter = saved_split;
     int hybrid = g_call_was_hybrid;
@@ -76,13 +76,31 @@ inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int
     return 0;
 }
 
-inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
+inline int recomp_call_site_return(uint32_t return_addr, int* split_counter, int saved_split, int saved_hybrid) {
+    return recomp_call_site_return_inline(return_addr, split_counter, saved_split, saved_hybrid);
+}
+
+template <bool Inline>
+[[gnu::always_inline]] inline int recomp_call_site_with(uint32_t return_addr, void (*callee)(void),
+                                                        int* split_counter) {
     int saved_split = *split_counter;
     int saved_hybrid = g_call_was_hybrid;
     *split_counter = 0;
     g_call_was_hybrid = 0;
     recomp_call_func(callee);
-    return recomp_call_site_return(return_addr, split_counter, saved_split, saved_hybrid);
+    if constexpr (Inline)
+        return recomp_call_site_return_inline(return_addr, split_counter, saved_split, saved_hybrid);
+    else
+        return recomp_call_site_return(return_addr, split_counter, saved_split, saved_hybrid);
+}
+inline int recomp_call_site(uint32_t return_addr, void (*callee)(void), int* split_counter) {
+    return recomp_call_site_with<false>(return_addr, callee, split_counter);
+}
+// A call site kept inline, return included, whatever the routine's size: a
+// call that closes a run with a straight copy (one run often).
+[[gnu::always_inline]] inline int recomp_call_site_inline(uint32_t return_addr, void (*callee)(void),
+                                                          int* split_counter) {
+    return recomp_call_site_with<true>(return_addr, callee, split_counter);
 }
 
 inline int recomp_call_site(uint32_t return_addr, uint32_t target, int* split_counter) {

@@ -439,7 +439,7 @@ struct RoutineEmitter {
             else
                 line(recomp_fmt("runtime_end_run<%zu>(%s);", run.size(), name.c_str()));
             if (last_back) o += after + ":\n";
-            line(recomp_fmt("if (recomp_call_site(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(),
+            line(recomp_fmt("if (recomp_call_site_inline(%s, %s, &g_split_sp_popped)) return;", at(n).c_str(),
                             callee.c_str()));
             line(transfer(n));
             break;

@@ -54,6 +54,10 @@ TEST_P(RecompFault, GeneratedMatchesInterpreter) {
         auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
         EXPECT_NE(word(0x1E0C), word(0x1E10));
     }
+    if (std::string(c.program) == "map_loop_run_timer") {
+        auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
+        EXPECT_NE(word(0x1C00), word(0x1C02));
+    }
     if (std::string(c.program) == "map_branch_timer") EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
     if (std::string(c.program) == "map_masked_timer") {
         // Timer 0 overflowed at once and its request stayed pending.
@@ -76,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Map, RecompFault,
                                            FaultCase{"map_branch_bus_error", true},
                                            FaultCase{"map_branch_taken_bus_error", true},
                                            FaultCase{"map_leaf_bus_error", true},
-                                           FaultCase{"map_run_codes_bus_error", true}),
+                                           FaultCase{"map_run_codes_bus_error", true},
+                                           FaultCase{"map_loop_run_bus_error", true},
+                                           FaultCase{"map_loop_run_timer", false}),
                          [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.program); });
 
 }  // namespace

@@ -201,6 +201,43 @@ map_run_codes_bus_error:
     move.w  (%a1),%d2                   | unmapped
     stop    #0x2700
 
+| The same work as a plain run inside a loop (such runs go through a
+| straight copy of their own), with a RAM write before it: its read leaves
+| the map at the third iteration.
+    .globl map_loop_run_bus_error
+map_loop_run_bus_error:
+    move.l  #bus_frame_handler,0x8.w
+    lea     0x1C00.w,%a0
+    lea     0x7FFFC,%a1
+    ori.b   #0x10,%ccr
+    moveq   #9,%d6
+1:  divu.w  #1,%d5                      | the plain run starts after it
+    move.l  %d6,(%a0)+
+    moveq   #-1,%d0
+    add.l   %d0,%d0
+    moveq   #3,%d1
+    lsl.l   #1,%d1
+    eor.l   %d1,%d0
+    move.w  (%a1)+,%d2                  | unmapped from 0x80000 on
+    dbf     %d6,1b
+    stop    #0x2700
+
+| A timer read inside such a run: each sees the cycles of every instruction
+| and iteration before it.
+    .globl map_loop_run_timer
+map_loop_run_timer:
+    move.b  #0x00,TCR
+    lea     0x1C00.w,%a0
+    moveq   #3,%d6
+1:  divu.w  #1,%d5
+    moveq   #7,%d1
+    lsl.l   #8,%d1
+    move.w  T0,(%a0)+
+    ror.l   #4,%d1
+    dbf     %d6,1b
+    move.w  T0,%d2
+    stop    #0x2700
+
 | A run closed by a call of a leaf, charged for the leaf too: a read in the
 | leaf leaves the map. The frame and the cycles as one by one.
     .globl map_leaf_bus_error
