@@ -40,6 +40,38 @@ std::string insn_init(const M68kInsn& in) {
                       in.src_ext, in.dst_ext, in.aux);
 }
 
+// A routine's loops: each branch back to an instruction at or before it, as
+// the indices of its target and of itself.
+std::vector<std::pair<size_t, size_t>> routine_loops(const RecompProgram& prog, const RecompRoutine& r) {
+    std::map<uint32_t, size_t> index_of;
+    for (size_t i = 0; i < r.addrs.size(); ++i) index_of[r.addrs[i]] = i;
+    std::vector<std::pair<size_t, size_t>> loops;
+    for (size_t i = 0; i < r.addrs.size(); ++i) {
+        const RecompInsn& ri = prog.insns.at(r.addrs[i]);
+        if (ri.cls != RC_BRANCH || !ri.has_target) continue;
+        auto t = index_of.find(ri.target & 0xFFFFFF);
+        if (t != index_of.end() && t->second <= i) loops.push_back({t->second, i});
+    }
+    return loops;
+}
+bool loop_around(const std::vector<std::pair<size_t, size_t>>& loops, size_t from, size_t to) {
+    for (const auto& [a, b] : loops)
+        if (a <= from && to <= b) return true;
+    return false;
+}
+// The routines called from inside a loop.
+std::set<uint32_t> loop_callees(const RecompProgram& prog) {
+    std::set<uint32_t> out;
+    for (const RecompRoutine& r : prog.routines) {
+        const std::vector<std::pair<size_t, size_t>> loops = routine_loops(prog, r);
+        for (size_t i = 0; i < r.addrs.size() && !loops.empty(); ++i) {
+            const RecompInsn& ri = prog.insns.at(r.addrs[i]);
+            if (ri.cls == RC_CALL && ri.has_target && loop_around(loops, i, i)) out.insert(ri.target);
+        }
+    }
+    return out;
+}
+
 struct RoutineEmitter {
     const RecompProgram& prog;
     const RecompRoutine& r;
@@ -165,7 +197,7 @@ struct RoutineEmitter {
         size_t branch = SIZE_MAX;  // a forward branch inside, over the next instruction
         const std::vector<const RecompInsn*>* leaf = nullptr;  // the callee's run it goes on into
         uint8_t cc_dead = 0;  // condition codes the next ones overwrite unseen while the run is charged
-        bool hot = false;     // inside a loop of the routine, or a short leaf's whole run
+        bool hot = false;     // inside a loop, or the whole run of a short leaf called from one
         bool first() const { return index == 0; }
         bool last() const { return index + 1 == run->size(); }
         // A plain run (no loop, no branch inside, a call's target known) that
@@ -182,6 +214,7 @@ struct RoutineEmitter {
     static constexpr size_t kHotLeafLength = 4;  // instructions of a leaf whose run has a copy
     bool any_run = false;  // a run that keeps the local fast
     bool any_loop = false;
+    const std::set<uint32_t>* called_in_loops = nullptr;  // routines called from inside a loop
 
     // The condition codes (X N Z V C as in SR) an instruction reads and
     // writes whatever its operands; an unknown kind reads them all and
@@ -703,21 +736,8 @@ struct RoutineEmitter {
             return q.addr() == b.next() && quiet(q) && !targets.count(q.addr()) && t.addr() == q.next() &&
                    (b.target & 0xFFFFFF) == t.addr() && sources[t.addr()] == 1;
         };
-        // The loops: a branch back to an instruction at or before it.
-        std::map<uint32_t, size_t> index_of;
-        for (size_t i = 0; i < r.addrs.size(); ++i) index_of[r.addrs[i]] = i;
-        std::vector<std::pair<size_t, size_t>> loops;
-        for (size_t i = 0; i < r.addrs.size(); ++i) {
-            const RecompInsn& ri = prog.insns.at(r.addrs[i]);
-            if (ri.cls != RC_BRANCH || !ri.has_target) continue;
-            auto t = index_of.find(ri.target & 0xFFFFFF);
-            if (t != index_of.end() && t->second <= i) loops.push_back({t->second, i});
-        }
-        auto in_loop = [&](size_t from, size_t to) {
-            for (const auto& [a, b] : loops)
-                if (a <= from && to <= b) return true;
-            return false;
-        };
+        const std::vector<std::pair<size_t, size_t>> loops = routine_loops(prog, r);
+        auto in_loop = [&](size_t from, size_t to) { return loop_around(loops, from, to); };
         runs.reserve(r.addrs.size());
         leaves.reserve(r.addrs.size());
         places.assign(r.addrs.size(), RunPlace{});
@@ -758,10 +778,11 @@ struct RoutineEmitter {
                 const std::vector<const RecompInsn*>* leaf = nullptr;
                 if (find_leaves && memory && branch == SIZE_MAX) leaf = leaf_after(*run.back());
                 // The runs likely to run often: inside a loop, or the whole
-                // of a short leaf (a helper called from loops). A copy of
-                // every run would double the compile of a large image.
+                // of a short leaf called from one. A copy of every run would
+                // double the compile of a large image.
                 const bool short_leaf = i == 0 && r.addrs[0] == r.entry && run.back()->cls == RC_RTS &&
-                                        run.size() <= kHotLeafLength;
+                                        run.size() <= kHotLeafLength && called_in_loops &&
+                                        called_in_loops->count(r.entry);
                 const bool hot = loop_reg >= 0 || short_leaf || in_loop(i, i + run.size() - 1);
                 for (size_t k = 0; k < run.size(); ++k) {
                     places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
@@ -875,10 +896,12 @@ void recomp_assign_parts(RecompProgram* prog, int parts) {
 
 std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<uint32_t>* callees) {
     std::string code;
+    const std::set<uint32_t> called_in_loops = loop_callees(prog);
     for (auto& r : prog.routines) {
         if (part >= 0 && r.part != part) continue;
         std::string prelude;
         RoutineEmitter em{prog, r, callees, &prelude, {}, {}, {}, {}, false};
+        em.called_in_loops = &called_in_loops;
         code += em.emit();
     }
     return code;
