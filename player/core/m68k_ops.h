@@ -248,7 +248,7 @@ inline void m68k_flags_x(uint16_t cv, uint32_t r, int size) {
     uint16_t z = (r == 0) ? uint16_t(sr & SR_Z) : uint16_t(0);
     uint16_t x = (cv & SR_C) ? SR_X : 0;
     uint16_t n = (r & m68k_size_msb(size)) ? SR_N : 0;
-    g_cpu.SR = uint16_t((sr & 0xFFE0) | ((x | n | z | cv) & 0x1F));
+    m68k_set_cc(0x1F, x | n | z | cv);
 }
 inline void flags_addx(uint32_t s, uint32_t d, uint32_t r, int size) { m68k_flags_x(m68k_add_cv(s, d, r, size), r, size); }
 inline void flags_subx(uint32_t s, uint32_t d, uint32_t r, int size) { m68k_flags_x(m68k_sub_cv(s, d, r, size), r, size); }

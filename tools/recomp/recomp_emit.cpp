@@ -77,9 +77,9 @@ struct RoutineEmitter {
     const RecompRoutine& r;
     std::set<uint32_t>* callees;  // entry functions this source calls
     std::string* prelude;         // file-scope definitions before the routine
-    std::set<uint32_t> labels;    // goto targets
-    std::string run_tables;            // file-scope tables of the runs that reach memory
-    std::string run_copies;            // the straight copies of the plain runs
+    std::set<uint32_t> labels{};  // goto targets
+    std::string run_tables{};          // file-scope tables of the runs that reach memory
+    std::string run_copies{};          // the straight copies of the plain runs
 
     bool own(uint32_t a) const {
         auto it = prog.owner.find(a);
@@ -210,7 +210,7 @@ struct RoutineEmitter {
             return true;
         }
     };
-    std::vector<RunPlace> places;  // by instruction index in the routine
+    std::vector<RunPlace> places{};  // by instruction index in the routine
     static constexpr size_t kHotLeafLength = 4;  // instructions of a leaf whose run has a copy
     bool any_run = false;  // a run that keeps the local fast
     bool any_loop = false;
@@ -317,49 +317,44 @@ struct RoutineEmitter {
         run_tables += "static constexpr uint32_t " + name + "_addrs[] = {" + a + "};\n";
         return name + "_addrs";
     }
-    // After the PC store of the run's first instruction: the check polls too.
-    std::string run_begin(const RunPlace& p) {
-        if (p.branch == SIZE_MAX && p.loop_reg < 0) return "        fast = " + run_condition(p) + ";\n";
+    // The run's tables and its RuntimeRun (the leaf's run it goes on into
+    // included; for a branch inside, the way that skips one too): its name.
+    std::string run_declare(const RunPlace& p) {
         std::vector<const RecompInsn*> run = *p.run;
         if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
         const std::string name = local("run_", run[0]->addr());
         const std::string addrs = run_table(run, name, p.memory);
+        const std::string loop = p.loop_reg >= 0 ? recomp_fmt(", %d", p.loop_reg) : "";
+        run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s%s);\n", name.c_str(),
+                                 run.size(), name.c_str(), addrs.c_str(), loop.c_str());
         if (p.branch != SIZE_MAX) {
-            // The way taken skips one instruction: a table without it.
             std::vector<const RecompInsn*> skipped = run;
             skipped.erase(skipped.begin() + long(p.branch) + 1);
             const std::string skip_addrs = run_table(skipped, name + "_skip", p.memory);
-            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n",
-                                     name.c_str(), run.size(), name.c_str(), addrs.c_str());
             run_tables += recomp_fmt("static constexpr RuntimeRun %s_skip = runtime_run(%zuu, %s_skip_cycles, %s);\n",
                                      name.c_str(), skipped.size(), name.c_str(), skip_addrs.c_str());
-            return recomp_fmt("        fast = runtime_run_fits(%s);\n", name.c_str());
         }
-        if (p.loop_reg >= 0) {
-            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s, %d);\n",
-                                     name.c_str(), run.size(), name.c_str(), addrs.c_str(), p.loop_reg);
-            return recomp_fmt("        fast = recomp_loop_begin<%zu, %s>(fast, loop, %s);\n", run.size(),
-                              p.memory ? "true" : "false", name.c_str());
-        }
-        return "";
+        return name;
     }
-    // The check of a plain run, its tables written.
+    static size_t run_length(const RunPlace& p) { return p.run->size() + (p.leaf ? p.leaf->size() : 0); }
+    // After the PC store of the run's first instruction: the check polls too.
+    std::string run_begin(const RunPlace& p) {
+        if (p.branch != SIZE_MAX) return "        fast = runtime_run_fits(" + run_declare(p) + ");\n";
+        if (p.loop_reg >= 0)
+            return recomp_fmt("        fast = recomp_loop_begin<%zu, %s>(fast, loop, %s);\n", run_length(p),
+                              p.memory ? "true" : "false", run_declare(p).c_str());
+        return "        fast = " + run_condition(p) + ";\n";
+    }
+    // The check of a run without a branch inside, its tables written.
     std::string run_condition(const RunPlace& p) {
-        std::vector<const RecompInsn*> run = *p.run;
-        if (p.leaf) run.insert(run.end(), p.leaf->begin(), p.leaf->end());
-        const std::string name = local("run_", run[0]->addr());
-        const std::string addrs = run_table(run, name, p.memory);
-        if (p.loop_reg >= 0) {
-            run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s, %d);\n",
-                                     name.c_str(), run.size(), name.c_str(), addrs.c_str(), p.loop_reg);
-            return recomp_fmt("const uint32_t iters = runtime_loop_charged<%zu, %s>(%s)", run.size(),
-                              p.memory ? "true" : "false", name.c_str());
-        }
-        run_tables += recomp_fmt("static constexpr RuntimeRun %s = runtime_run(%zuu, %s_cycles, %s);\n", name.c_str(),
-                                 run.size(), name.c_str(), addrs.c_str());
-        if (p.run == leaf_run()) return recomp_fmt("recomp_run_enter<%zu>(0x%06Xu, %s)", run.size(), r.entry, name.c_str());
-        if (p.memory) return recomp_fmt("runtime_begin_run<%zu>(%s)", run.size(), name.c_str());
-        return recomp_fmt("runtime_charge_run<%zu>(%s)", run.size(), name.c_str());
+        const std::string name = run_declare(p);
+        const size_t n = run_length(p);
+        if (p.loop_reg >= 0)
+            return recomp_fmt("const uint32_t iters = runtime_loop_charged<%zu, %s>(%s)", n, p.memory ? "true" : "false",
+                              name.c_str());
+        if (p.run == leaf_run()) return recomp_fmt("recomp_run_enter<%zu>(0x%06Xu, %s)", n, r.entry, name.c_str());
+        if (p.memory) return recomp_fmt("runtime_begin_run<%zu>(%s)", n, name.c_str());
+        return recomp_fmt("runtime_charge_run<%zu>(%s)", n, name.c_str());
     }
 
     // The straight copy of a plain run, charged at once: its instructions up
@@ -707,8 +702,8 @@ struct RoutineEmitter {
     // Runs: two or more instructions that join one, in a straight line,
         // perhaps closed by a branch. A local branch target starts a run of
         // its own, so that every run is entered at its first instruction.
-    std::vector<std::vector<const RecompInsn*>> runs;
-    std::vector<std::vector<const RecompInsn*>> leaves;  // callees' runs a run goes on into
+    std::vector<std::vector<const RecompInsn*>> runs{};
+    std::vector<std::vector<const RecompInsn*>> leaves{};  // callees' runs a run goes on into
     void form_runs(bool find_leaves) {
         std::set<uint32_t> targets;
         for (size_t i = 0; i < r.addrs.size(); ++i) {
@@ -784,10 +779,8 @@ struct RoutineEmitter {
                                         run.size() <= kHotLeafLength && called_in_loops &&
                                         called_in_loops->count(r.entry);
                 const bool hot = loop_reg >= 0 || short_leaf || in_loop(i, i + run.size() - 1);
-                for (size_t k = 0; k < run.size(); ++k) {
-                    places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf};
-                    places[i + k].hot = hot;
-                }
+                for (size_t k = 0; k < run.size(); ++k)
+                    places[i + k] = RunPlace{&runs.back(), k, memory, loop_reg, branch, leaf, 0, hot};
                 if (places[i].copied()) mark_dead_codes(run, i);
                 any_run |= !places[i].copied();
                 any_loop |= loop_reg >= 0 && !places[i].copied();
@@ -811,7 +804,7 @@ struct RoutineEmitter {
             return nullptr;
         auto it = prog.routine_index.find(call.target);
         if (it == prog.routine_index.end()) return nullptr;
-        RoutineEmitter callee{prog, prog.routines[it->second], nullptr, nullptr, {}, {}, {}, {}, false};
+        RoutineEmitter callee{.prog = prog, .r = prog.routines[it->second], .callees = nullptr, .prelude = nullptr};
         callee.form_runs(false);
         const std::vector<const RecompInsn*>* l = callee.leaf_run();
         if (!l) return nullptr;
@@ -900,8 +893,7 @@ std::string recomp_emit_routines(const RecompProgram& prog, int part, std::set<u
     for (auto& r : prog.routines) {
         if (part >= 0 && r.part != part) continue;
         std::string prelude;
-        RoutineEmitter em{prog, r, callees, &prelude, {}, {}, {}, {}, false};
-        em.called_in_loops = &called_in_loops;
+        RoutineEmitter em{.prog = prog, .r = r, .callees = callees, .prelude = &prelude, .called_in_loops = &called_in_loops};
         code += em.emit();
     }
     return code;

@@ -44,22 +44,18 @@ TEST_P(RecompFault, GeneratedMatchesInterpreter) {
     // generated count holds the instructions that completed.
     EXPECT_EQ(gen.native + (c.bus_error ? 1 : 0), ref.interpreted);
     EXPECT_EQ(gen.interpreted, 0u);
-    if (std::string(c.program) == "map_timer_reads") {
-        // The timer moved between the reads, so each read saw its own time.
+    const std::string program = c.program;
+    auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
+    // The timer moved between the reads, so each read saw its own time.
+    if (program == "map_timer_reads") {
         EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF);
         EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
     }
-    if (std::string(c.program) == "map_timer_call") EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF);
-    if (std::string(c.program) == "map_loop_timer_table") {
-        auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
-        EXPECT_NE(word(0x1E0C), word(0x1E10));
-    }
-    if (std::string(c.program) == "map_loop_run_timer") {
-        auto word = [&](uint32_t a) { return uint32_t(ref.ram0[a] << 8 | ref.ram0[a + 1]); };
-        EXPECT_NE(word(0x1C00), word(0x1C02));
-    }
-    if (std::string(c.program) == "map_branch_timer") EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF);
-    if (std::string(c.program) == "map_masked_timer") {
+    if (program == "map_timer_call") { EXPECT_NE(ref.cpu.D[0] & 0xFFFF, ref.cpu.D[2] & 0xFFFF); }
+    if (program == "map_loop_timer_table") { EXPECT_NE(word(0x1E0C), word(0x1E10)); }
+    if (program == "map_loop_run_timer") { EXPECT_NE(word(0x1C00), word(0x1C02)); }
+    if (program == "map_branch_timer") { EXPECT_NE(ref.cpu.D[2] & 0xFFFF, ref.cpu.D[3] & 0xFFFF); }
+    if (program == "map_masked_timer") {
         // Timer 0 overflowed at once and its request stayed pending.
         EXPECT_NE(ref.cpu.D[4] & 0x80, 0u);
         EXPECT_NE(recomp_pending_irq_mask() & (1u << 4), 0u);

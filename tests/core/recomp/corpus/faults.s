@@ -183,21 +183,26 @@ map_branch_timer:
     branch_bus_error map_branch_bus_error, bne.s
     branch_bus_error map_branch_taken_bus_error, beq.s
 
-| A run of register-only instructions charged at once, whose condition codes
-| the next ones overwrite (the add's all, the lsl's N Z V C), before a read
-| that leaves the map: the frame's SR holds X of the lsl (clear, where it was
-| set before the run), the rest of the eor.
+| Register work whose condition codes the next instructions overwrite (the
+| add's all, the lsl's N Z V C); the programs set X before it.
+    .macro  overwritten_codes
+    moveq   #-1,%d0
+    add.l   %d0,%d0
+    moveq   #3,%d1
+    lsl.l   #1,%d1
+    eor.l   %d1,%d0
+    .endm
+
+| That work as a run of register-only instructions charged at once, before a
+| read that leaves the map: the frame's SR holds X of the lsl (clear, where
+| it was set before the run), the rest of the eor.
     .globl map_run_codes_bus_error
 map_run_codes_bus_error:
     move.l  #bus_frame_handler,0x8.w
     lea     0x600000,%a1
     ori.b   #0x10,%ccr
     divu.w  #1,%d5
-    moveq   #-1,%d0
-    add.l   %d0,%d0
-    moveq   #3,%d1
-    lsl.l   #1,%d1
-    eor.l   %d1,%d0
+    overwritten_codes
     move.w  (%a1),%d2                   | unmapped
     stop    #0x2700
 
@@ -213,11 +218,7 @@ map_loop_run_bus_error:
     moveq   #9,%d6
 1:  divu.w  #1,%d5                      | the plain run starts after it
     move.l  %d6,(%a0)+
-    moveq   #-1,%d0
-    add.l   %d0,%d0
-    moveq   #3,%d1
-    lsl.l   #1,%d1
-    eor.l   %d1,%d0
+    overwritten_codes
     move.w  (%a1)+,%d2                  | unmapped from 0x80000 on
     dbf     %d6,1b
     stop    #0x2700
